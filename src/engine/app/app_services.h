@@ -1,0 +1,54 @@
+#pragma once
+// What the game asks of the device: identity, links, quitting, frame rate, sleep, reachability.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
+
+class AppServices {
+public:
+    explicit AppServices(bool offline) : m_offline(offline) {}
+
+    const std::string& PackageIdentifier() const { return m_package; }
+    const std::string& Version() const { return m_version; }
+    void SetPackageIdentifier(std::string s) { m_package = std::move(s); }
+    void SetVersion(std::string s) { m_version = std::move(s); }
+
+    // Hands http, https and market links to the system without a shell; refuses anything else.
+    bool OpenURL(const std::string& url);
+    // Tests replace the launcher to see what would be opened.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+    void SetLauncher(Launcher l) { m_launcher = std::move(l); }
+    static bool IsOpenableUrl(const std::string& url);
+
+    void Quit() { m_quit = true; }
+    bool QuitRequested() const { return m_quit; }
+
+    int TargetFrameRate() const { return m_targetFps; }
+    void SetTargetFrameRate(int fps) { m_targetFps = fps; }
+    bool ScreenNeverSleeps() const { return m_neverSleep; }
+    void SetScreenNeverSleeps(bool b);
+
+    // A real look at the machine's non-loopback interfaces, unless started offline.
+    Reachability InternetReachability() const;
+    bool Offline() const { return m_offline; }
+    void SetOffline(bool b) { m_offline = b; }
+
+private:
+    std::string m_package = "com.crashfire.game";
+    std::string m_version = "1.0.0";
+    Launcher m_launcher;
+    bool m_quit = false;
+    int m_targetFps = -1;
+    bool m_neverSleep = false;
+    bool m_offline = false;
+};
+
+namespace App {
+AppServices& Get();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Timed sequences as C++20 coroutines. A Routine is a move-only task that owns its frame; dropping it
+// destroys the frame and runs its locals' destructors, so scope guards clean up a cancelled sequence.
+//
+//   Routine Fade() { co_await Wait(2.f); co_await WaitReal(1.f); co_await NextFrame(); }
+//   StartRoutine(Fade());
+//
+// Parameters are taken by value; never make a routine from a capturing temporary lambda.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Routine;
+
+enum class WaitKind { None, GameTime, RealTime, Frames, Until, Child };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    double until = 0.0;       // game or real seconds
+    long long frame = 0;      // frame count to reach
+    long long suspendFrame = 0;
+    std::function<bool()> predicate;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        std::coroutine_handle<promise_type> child;  // owned: a nested routine being awaited
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_h(h) {}
+    Routine(Routine&& o) noexcept : m_h(std::exchange(o.m_h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_h = std::exchange(o.m_h, {});
+        }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(m_h); }
+    bool Done() const { return !m_h || m_h.done(); }
+    void Reset() {
+        if (m_h) m_h.destroy();
+        m_h = {};
+    }
+
+    // Runs until the first wait (or the end). Returns false when finished.
+    bool Begin();
+    // Resumes when the current wait is over. Returns false once finished.
+    bool Tick();
+
+    // co_await on a routine runs it as a child: it starts at once and the parent goes on when it ends.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() noexcept;
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> parent) noexcept {
+            parent.promise().wait = {WaitKind::Child, 0.0, 0, 0, {}};
+            parent.promise().child = std::exchange(child, {});
+        }
+        void await_resume() noexcept {}
+        ~ChildAwaiter() {
+            if (child) child.destroy();
+        }
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{std::exchange(m_h, {})}; }
+
+private:
+    Handle m_h;
+};
+
+// Awaitable waits. Each records its start when it first suspends, and never resumes in that frame.
+struct WaitAwaiter {
+    WaitKind kind;
+    double amount = 0.0;
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+WaitAwaiter Wait(float gameSeconds);
+WaitAwaiter WaitReal(float realSeconds);
+WaitAwaiter NextFrame();
+WaitAwaiter Frames(int n);
+WaitAwaiter Until(std::function<bool()> predicate);
+
+}  // namespace engine
