@@ -1,0 +1,57 @@
+#pragma once
+// What the UI hands the renderer each frame: textured, coloured triangles in window pixels
+// (origin top-left), in draw order, cut into batches by texture and clip rectangle.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// An RGBA8 image owned on the CPU side. The renderer uploads it (again when `version` changes)
+// and keeps its GPU name in `gpuHandle`.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+    uint32_t version = 1;
+    bool linearFilter = true;
+    uint32_t gpuHandle = 0;     // renderer's business
+    uint32_t gpuVersion = 0;    // renderer's business
+};
+
+struct UiVertex {
+    glm::vec2 position;  // window pixels
+    glm::vec2 uv;
+    glm::u8vec4 color;
+};
+
+struct UiBatch {
+    std::shared_ptr<Texture> texture;  // null: plain colour
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    bool clip = false;
+    glm::ivec4 clipRect{0};  // x, y, width, height in window pixels
+};
+
+struct UiDrawList {
+    glm::ivec2 screenSize{0};
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiBatch> batches;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
+};
+
+// Implemented by the UI; the renderer asks it for the frame's list after drawing the 3D scene.
+class UiRenderSource {
+public:
+    virtual ~UiRenderSource() = default;
+    virtual const UiDrawList& BuildDrawList(glm::ivec2 screenSizePx) = 0;
+};
+
+}  // namespace engine
