@@ -21,9 +21,10 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_random(m_co
 }
 
 Engine::~Engine() {
-    // Scene objects go first: their destructors may still read the store or the clock.
-    m_world.reset();
+    // Scene objects go first, with their hooks: they may still read the store or the clock.
+    for (Scene* s : {m_scenes->ActiveScene(), m_scenes->PersistentScene()}) m_world->DestroySceneObjects(s);
     m_scenes.reset();
+    m_world.reset();
     m_store.reset();
     g_current = nullptr;
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Frame timings and memory for the exit report.
+#include <string>
+#include <vector>
+
+namespace app {
+
+class FrameStats {
+public:
+    void Add(double frameMs) { m_ms.push_back(frameMs); }
+    double Percentile(double p) const;
+    size_t Count() const { return m_ms.size(); }
+    static double PeakRssMb();
+
+private:
+    std::vector<double> m_ms;
+};
+
+struct RunSummary {
+    long long frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    double frameMsP50 = 0;
+    double frameMsP99 = 0;
+    double frameMsMax = 0;
+    double peakRssMb = 0;
+    std::string scene;
+};
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "app/headless_loop.h"
+
+#include "engine/app/app_services.h"
+#include "engine/core/engine.h"
+
+#include <chrono>
+
+namespace app {
+
+bool RunLimitReached(const Options& o, long long frames, double unscaledSeconds) {
+    if (o.frames >= 0 && frames >= o.frames) return true;
+    if (o.seconds >= 0 && unscaledSeconds + 1e-9 >= o.seconds) return true;
+    return false;
+}
+
+int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstScene, RunSummary& out) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (!firstScene.empty()) e.Scenes().LoadScene(firstScene);
+    FrameStats stats;
+    long long frames = 0;
+    double unscaled = 0;
+    while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+        const auto t0 = Clock::now();
+        e.Step(o.dt, o.dt);
+        stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ++frames;
+        unscaled += o.dt;
+    }
+    out.frames = frames;
+    out.gameSeconds = e.GetClock().GameTime();
+    out.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out.frameMsP50 = stats.Percentile(50);
+    out.frameMsP99 = stats.Percentile(99);
+    out.frameMsMax = stats.Percentile(100);
+    out.peakRssMb = FrameStats::PeakRssMb();
+    out.scene = e.Scenes().ActiveSceneName();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/crashfire";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/crashfire";
+    return ".crashfire";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    CLI::App cli{"Crashfire: monster-truck combat", "crashfire"};
+    std::string window;
+    cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
+    cli.add_option("--scene", o.scene, "First scene to load");
+    cli.add_option("--data-dir", o.dataDir, "Folder for progress, logs and analytics");
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--dt", o.dt, "Frame delta in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S unscaled seconds")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--offline", o.offline, "Report no internet connection");
+    cli.add_option("--report", o.report, "Print a report on exit")->check(CLI::IsMember({"json"}));
+    cli.add_option("--window", window, "Window size WxH (default 1280x720)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last drawn frame to this PNG at exit");
+    cli.add_option("--quality", o.quality, "Quality level 0, 1 or 2")->check(CLI::Range(0, 2));
+
+    std::vector<std::string> rev(args.rbegin(), args.rend());
+    try {
+        cli.parse(rev);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, 0, cli.help()};
+    } catch (const CLI::ParseError& e) {
+        return {std::nullopt, 2, std::string("crashfire: ") + e.what() + "\n\n" + cli.help()};
+    }
+    if (!window.empty()) {
+        static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
+        std::smatch m;
+        if (!std::regex_match(window, m, re)) {
+            return {std::nullopt, 2, "crashfire: --window: expected WxH such as 1280x720, got \"" + window + "\"\n\n" + cli.help()};
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
+        if (o.windowWidth < 160 || o.windowHeight < 120) {
+            return {std::nullopt, 2, "crashfire: --window: at least 160x120\n\n" + cli.help()};
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    ParseResult r;
+    r.options = o;
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;        // empty: the default first scene
+    std::string dataDir;      // empty: $XDG_DATA_HOME/crashfire or ~/.local/share/crashfire
+    uint64_t seed = 1;
+    float dt = 1.f / 60.f;    // headless frame delta
+    long long frames = -1;    // stop after this many frames
+    double seconds = -1;      // stop after this many unscaled seconds
+    bool offline = false;
+    std::string report;       // "json" or empty
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string screenshot;   // PNG written from the last drawn frame at exit
+    int quality = -1;         // -1: the stored setting
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: stop with `exitCode`
+    int exitCode = 0;
+    std::string message;             // what to print (usage, or what is wrong and the usage)
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string DefaultDataDir();
+
+}  // namespace app

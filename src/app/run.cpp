@@ -1,0 +1,77 @@
+#include "app/run.h"
+
+#include "app/headless_loop.h"
+#include "app/windowed_loop.h"
+#include "content/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+}  // namespace
+
+bool StopRequested() { return g_stop != 0; }
+
+std::string ReportJson(const RunSummary& s) {
+    nlohmann::json j;
+    j["frames"] = s.frames;
+    j["game_seconds"] = s.gameSeconds;
+    j["wall_seconds"] = s.wallSeconds;
+    j["frame_ms_p50"] = s.frameMsP50;
+    j["frame_ms_p99"] = s.frameMsP99;
+    j["frame_ms_max"] = s.frameMsMax;
+    j["peak_rss_mb"] = s.peakRssMb;
+    j["scene"] = s.scene;
+    return j.dump();
+}
+
+int Run(const Options& o) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) engine::Log::Error("cannot create data folder {}: {}", o.dataDir, ec.message());
+    else engine::Log::SetFile((std::filesystem::path(o.dataDir) / "crashfire.log").string());
+
+    engine::EngineConfig cfg;
+    cfg.dataDir = o.dataDir;
+    cfg.headless = o.headless;
+    cfg.seed = o.seed;
+    cfg.offline = o.offline;
+    engine::Engine eng(cfg);
+
+    try {
+        content::RegisterAll(eng);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "crashfire: %s\n", e.what());
+        engine::Log::Error("content: {}", e.what());
+        return 3;
+    }
+
+    std::string first = o.scene.empty() ? content::DefaultFirstScene(eng) : o.scene;
+    if (!first.empty() && !eng.Scenes().Has(first)) {
+        std::string known;
+        for (auto& n : eng.Scenes().Names()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "crashfire: --scene: no scene named \"%s\" (scenes: %s)\n", first.c_str(),
+                     known.empty() ? "none" : known.c_str());
+        return 2;
+    }
+
+    RunSummary summary;
+    const int code = o.headless ? RunHeadless(eng, o, first, summary) : RunWindowed(eng, o, first, summary);
+    if (o.report == "json") std::printf("%s\n", ReportJson(summary).c_str());
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// Registers every scene and template the game is made of.
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+// Scene names and templates; throws content::ContentError for a broken content file.
+void RegisterAll(engine::Engine& e);
+// The scene a plain start opens ("MainMenu" once it exists, else none).
+const char* DefaultFirstScene(engine::Engine& e);
+
+}  // namespace content
