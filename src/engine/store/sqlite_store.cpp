@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -19,10 +21,65 @@ struct Using {
     ~Using() { sqlite3_reset(st); }
 };
 
+// Folds the journal into the file on its own connection and thread, so the fsync that a checkpoint
+// costs (~10 ms) never lands on a frame. Writers go on while it runs (WAL).
+class BackgroundCheckpointer {
+public:
+    explicit BackgroundCheckpointer(const fs::path& file) : m_file(file) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~BackgroundCheckpointer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_cv.notify_one();
+        m_thread.join();
+    }
+    void Request() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requested = true;
+        }
+        m_cv.notify_one();
+    }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        } else {
+            sqlite3_busy_timeout(db, 50);
+        }
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_quit || m_requested; });
+            if (m_quit) break;
+            m_requested = false;
+            lock.unlock();
+            // Passive: takes what it can without waiting on the game's writes.
+            if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close_v2(db);
+    }
+
+    fs::path m_file;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_requested = false;
+    bool m_quit = false;
+};
+
 class SqliteStore final : public Store {
 public:
     SqliteStore(fs::path file, sqlite3* db) : m_file(std::move(file)), m_db(db) {
         if (!m_db) return;
+        sqlite3_exec(m_db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        m_checkpointer = std::make_unique<BackgroundCheckpointer>(m_file);
         const char* sql[kCount] = {
             "SELECT value FROM prefs WHERE key = ?1",
             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -130,6 +187,7 @@ public:
 
 private:
     enum { kGet, kSet, kDelete, kDeleteAll, kCount };
+    static constexpr int kWritesPerCheckpoint = 500;
 
     int BindKey(sqlite3_stmt* st, const std::string& key) {
         // Static binding: the caller's string outlives the step, so nothing is copied.
@@ -163,7 +221,13 @@ private:
             if (key) rc = BindKey(st, *key);
             if (rc == SQLITE_OK) rc = bindValue(st);
             if (rc == SQLITE_OK) rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE) return true;
+            if (rc == SQLITE_DONE) {
+                if (++m_writesSinceCheckpoint >= kWritesPerCheckpoint && m_checkpointer) {
+                    m_writesSinceCheckpoint = 0;
+                    m_checkpointer->Request();
+                }
+                return true;
+            }
         }
         GoMemoryOnly(what, rc);
         return false;
@@ -180,6 +244,7 @@ private:
     }
 
     void Close() {
+        m_checkpointer.reset();
         for (auto& st : m_st) {
             sqlite3_finalize(st);
             st = nullptr;
@@ -193,6 +258,8 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st[kCount] = {};
     std::unique_ptr<Store> m_memory = MakeMemoryStore();
+    std::unique_ptr<BackgroundCheckpointer> m_checkpointer;
+    int m_writesSinceCheckpoint = 0;
 };
 
 }  // namespace
