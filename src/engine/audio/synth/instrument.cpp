@@ -1,0 +1,174 @@
+#include "engine/audio/synth/instrument.h"
+
+#include "engine/audio/synth/params.h"
+
+namespace engine::synth {
+
+namespace {
+constexpr size_t kControl = 16;
+}
+
+Instrument ReadInstrument(Params& p) {
+    Instrument d;
+    const std::string wave = p.S("wave", "saw");
+    if (wave == "saw") d.wave = Wave::Saw;
+    else if (wave == "square") d.wave = Wave::Square;
+    else if (wave == "triangle") d.wave = Wave::Triangle;
+    else if (wave == "sine") d.wave = Wave::Sine;
+    else if (wave == "fm") d.wave = Wave::Fm;
+    else p.Problem("wave: expected saw, square, triangle, sine or fm, not " + wave);
+    d.voices = std::clamp(p.I("voices", d.voices), 1, 7);
+    d.detune = p.F("detune", d.detune);
+    d.width = std::clamp(p.F("width", d.width), 0.05f, 0.95f);
+    d.sub = p.F("sub", d.sub);
+    d.cutoff = p.F("cutoff", d.cutoff);
+    d.envCutoff = p.F("env_cutoff", d.envCutoff);
+    d.filterDecay = p.F("filter_decay", d.filterDecay);
+    d.resonance = p.F("resonance", d.resonance);
+    d.keyTrack = p.F("key_track", d.keyTrack);
+    d.fmRatio = p.F("fm_ratio", d.fmRatio);
+    d.fmIndex = p.F("fm_index", d.fmIndex);
+    d.amp.attack = std::max(0.0005f, p.F("attack", d.amp.attack));
+    d.amp.decay = p.F("decay", d.amp.decay);
+    d.amp.sustain = p.F("sustain", d.amp.sustain);
+    d.amp.release = std::max(0.002f, p.F("release", d.amp.release));
+    d.vibratoHz = p.F("vibrato_hz", d.vibratoHz);
+    d.vibratoCents = p.F("vibrato_cents", d.vibratoCents);
+    d.vibratoDelay = p.F("vibrato_delay", d.vibratoDelay);
+    d.drive = p.F("drive", d.drive);
+    return d;
+}
+
+void RenderNote(const Instrument& ins, float midi, float hold, float velocity, float* out, size_t count,
+                uint32_t seed) {
+    const size_t n = std::min(count, Samples(NoteLength(ins, hold)));
+    const float hz = NoteHz(midi);
+    Noise rng(seed);
+    constexpr int kMaxVoices = 7;
+    Osc osc[kMaxVoices];
+    float ratio[kMaxVoices];
+    const int voices = ins.voices;
+    for (int v = 0; v < voices; ++v) {
+        osc[v] = Osc(rng.Next() * 0.5f + 0.5f);
+        const float spread = voices == 1 ? 0.f : (static_cast<float>(v) / (voices - 1) - 0.5f) * ins.detune;
+        ratio[v] = std::exp2(spread / 1200.f);
+    }
+    Osc subOsc, mod;
+    Svf filter;
+    const float track = std::pow(hz / 261.6f, ins.keyTrack);
+    const float norm = 1.f / std::sqrt(static_cast<float>(voices));
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float fenv = Decay(t, ins.filterDecay);
+        if (i % kControl == 0) filter.Set((ins.cutoff + ins.envCutoff * fenv) * track, ins.resonance);
+        float f = hz;
+        if (ins.vibratoCents > 0.f && t > ins.vibratoDelay) {
+            const float depth = std::min(1.f, (t - ins.vibratoDelay) / 0.3f) * ins.vibratoCents;
+            f *= std::exp2(depth * std::sin(kTwoPi * ins.vibratoHz * t) / 1200.f);
+        }
+        float x = 0.f;
+        for (int v = 0; v < voices; ++v) {
+            const float fv = f * ratio[v];
+            switch (ins.wave) {
+                case Wave::Saw: x += osc[v].Saw(fv); break;
+                case Wave::Square: x += osc[v].Square(fv, ins.width); break;
+                case Wave::Triangle: x += osc[v].Triangle(fv); break;
+                case Wave::Sine: x += osc[v].Sine(fv); break;
+                case Wave::Fm: {
+                    const float m = mod.Sine(fv * ins.fmRatio) * ins.fmIndex * fenv;
+                    x += std::sin(kTwoPi * osc[v].Phase() + m);
+                    osc[v].Sine(fv);
+                    break;
+                }
+            }
+        }
+        x *= norm;
+        if (ins.sub > 0.f) x += ins.sub * subOsc.Sine(f * 0.5f);
+        float y = ins.wave == Wave::Sine || ins.wave == Wave::Fm ? x : filter.Lp(x);
+        if (ins.drive != 1.f) y = SoftClip(y * ins.drive) / std::min(ins.drive, 1.f);
+        out[i] += y * ins.amp.At(t, hold) * velocity;
+    }
+}
+
+bool ParseDrum(const std::string& name, Drum& out) {
+    static const std::pair<const char*, Drum> kNames[] = {{"kick", Drum::Kick}, {"snare", Drum::Snare},
+                                                          {"clap", Drum::Clap}, {"hat", Drum::Hat},
+                                                          {"open_hat", Drum::OpenHat}, {"crash", Drum::Crash},
+                                                          {"tom", Drum::Tom}};
+    for (auto& [n, d] : kNames)
+        if (name == n) {
+            out = d;
+            return true;
+        }
+    return false;
+}
+
+float DrumLength(Drum d, float decay) {
+    // About seven of each drum's longest decay times, so a hit dies out (-60 dB) before it ends.
+    switch (d) {
+        case Drum::Kick: return 1.1f * decay;
+        case Drum::Snare: return 0.5f * decay;
+        case Drum::Clap: return 0.6f * decay;
+        case Drum::Hat: return 0.18f * decay;
+        case Drum::OpenHat: return 1.1f * decay;
+        case Drum::Crash: return 4.9f * decay;
+        case Drum::Tom: return 1.4f * decay;
+    }
+    return 1.f;
+}
+
+void RenderDrum(Drum d, float velocity, float tune, float decay, float* out, size_t count, uint32_t seed) {
+    const size_t n = std::min(count, Samples(DrumLength(d, decay)));
+    Noise rng(seed);
+    Osc osc;
+    Svf f1, f2;
+    OnePole hp;
+    switch (d) {
+        case Drum::Snare: f1.Set(1800.f * tune, 0.7f); break;
+        case Drum::Clap: f1.Set(1200.f * tune, 1.5f); break;
+        case Drum::Hat:
+        case Drum::OpenHat: f1.Set(8000.f * tune, 0.8f); hp.SetCutoff(6000.f * tune); break;
+        case Drum::Crash: f1.Set(6000.f * tune, 0.5f); hp.SetCutoff(3500.f * tune); break;
+        case Drum::Tom: f2.Set(300.f * tune, 1.f); break;
+        default: break;
+    }
+    const float tau = decay;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float w = rng.Next();
+        float v = 0.f;
+        switch (d) {
+            case Drum::Kick: {
+                const float hz = (45.f + 110.f * std::exp(-t / 0.03f)) * tune;
+                v = osc.Sine(hz) * Decay(t, 0.16f * tau) * 1.2f;
+                v += w * Decay(t, 0.002f) * 0.5f;  // beater click
+                v = SoftClip(v * 1.5f);
+                break;
+            }
+            case Drum::Snare:
+                v = f1.Bp(w) * 1.8f * Decay(t, 0.07f * tau) + 0.6f * osc.Sine(190.f * tune) * Decay(t, 0.04f * tau);
+                break;
+            case Drum::Clap: {
+                // Three quick slaps then the room.
+                const float slaps = Decay(std::fmod(t, 0.011f), 0.003f) * (t < 0.033f);
+                v = f1.Bp(w) * 2.5f * (slaps + 0.6f * Decay(t - 0.033f, 0.08f * tau) * (t >= 0.033f));
+                break;
+            }
+            case Drum::Hat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.6f * Decay(t, 0.025f * tau); break;
+            case Drum::OpenHat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.3f * Decay(t, 0.16f * tau); break;
+            case Drum::Crash: {
+                const float shimmer = std::sin(kTwoPi * 5200.f * tune * t) * std::sin(kTwoPi * 7410.f * tune * t);
+                v = (hp.Hp(w) + 0.25f * shimmer * w) * Decay(t, 0.7f * tau) * std::min(1.f, t / 0.002f);
+                break;
+            }
+            case Drum::Tom: {
+                const float hz = (110.f + 60.f * std::exp(-t / 0.05f)) * tune;
+                v = osc.Sine(hz) * Decay(t, 0.2f * tau) + f2.Bp(w) * 0.2f * Decay(t, 0.02f);
+                break;
+            }
+        }
+        out[i] += v * velocity * std::min(1.f, t / 0.0003f);  // no click at the onset
+    }
+}
+
+}  // namespace engine::synth
