@@ -53,12 +53,14 @@ AudioSystem* AudioSystem::Current() {
 }
 
 VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume) {
+    return Spatialize(s, volume, s.SpatialBlend() > 0.f ? AudioListener::Active() : nullptr);
+}
+
+VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume, const AudioListener* listener) {
     VoiceParams p;
     p.gain = volume * AudioListener::Volume();
     const float blend = s.SpatialBlend();
-    if (blend <= 0.f) return p;
-    const AudioListener* listener = AudioListener::Active();
-    if (!listener) return p;
+    if (blend <= 0.f || !listener) return p;
     const glm::vec3 ears = listener->gameObject()->transform().Position();
     const glm::vec3 offset = s.gameObject()->transform().Position() - ears;
     const float d = glm::length(offset);
@@ -78,11 +80,17 @@ void AudioSystem::FrameEnd() {
     for (auto& [id, v] : m_voices) v.seen = false;
     m_finished.clear();
     std::vector<AudioSource::Voice> live;
+    const AudioListener* listener = nullptr;
+    bool lookedForListener = false;
     for (AudioSource* s : AudioSource::EnabledSources()) {
+        if (!lookedForListener && s->SpatialBlend() > 0.f) {
+            listener = AudioListener::Active();  // a scene search: once a frame, not once a voice
+            lookedForListener = true;
+        }
         live.clear();
         s->CollectVoices(live, m_finished);
         for (const AudioSource::Voice& v : live) {
-            VoiceParams p = Spatialize(*s, v.volume);
+            VoiceParams p = Spatialize(*s, v.volume, listener);
             p.pitch = s->Pitch();
             p.paused = v.paused;
             if (auto it = m_voices.find(v.id); it != m_voices.end()) {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Engine;
 class AudioSource;
+class AudioListener;
 
 struct AudioSystemOptions {
     bool headless = true;  // headless runs never open a device
@@ -42,6 +43,7 @@ public:
 
     // Gain and pan of `s` playing at `volume`, as heard by the active listener at the listener's volume.
     static VoiceParams Spatialize(const AudioSource& s, float volume);
+    static VoiceParams Spatialize(const AudioSource& s, float volume, const AudioListener* listener);
 
 private:
     struct Voice {

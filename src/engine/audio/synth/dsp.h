@@ -147,7 +147,25 @@ struct Adsr {
 };
 
 inline float Decay(float t, float tau) { return t < 0.f ? 0.f : std::exp(-t / tau); }
-inline float SoftClip(float x) { return std::tanh(x); }
+
+// Decay(t, tau) one sample at a time, by multiplication instead of exp().
+struct DecayEnv {
+    explicit DecayEnv(float tau) : k(std::exp(-1.f / (std::max(tau, 1e-5f) * kRate))) {}
+    float Next() {
+        const float r = v;
+        v *= k;
+        return r;
+    }
+    float v = 1.f;
+    float k;
+};
+// A rational stand-in for tanh(): smooth, odd, 1 at |x| >= 3, and far cheaper in per-sample loops.
+inline float SoftClip(float x) {
+    if (x >= 3.f) return 1.f;
+    if (x <= -3.f) return -1.f;
+    const float x2 = x * x;
+    return x * (27.f + x2) / (27.f + 9.f * x2);
+}
 
 // A feedback delay line with a fixed length.
 class Delay {

@@ -57,14 +57,34 @@ void RenderNote(const Instrument& ins, float midi, float hold, float velocity, f
     Svf filter;
     const float track = std::pow(hz / 261.6f, ins.keyTrack);
     const float norm = 1.f / std::sqrt(static_cast<float>(voices));
+    const bool filtered = ins.wave != Wave::Sine && ins.wave != Wave::Fm;
+
+    // The envelopes run by multiplication; exp() per sample would dominate the cost of music.
+    const Adsr& a = ins.amp;
+    const size_t attackN = std::max<size_t>(1, Samples(a.attack));
+    const size_t holdN = Samples(hold);
+    const float releaseN = static_cast<float>(std::max<size_t>(1, Samples(a.release)));
+    DecayEnv decay(std::max(a.decay, 1e-4f) / 4.6f), release(a.release / 3.f), fenv(ins.filterDecay);
+    float holdLevel = 0.f;
+    float f = hz;
     for (size_t i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float fenv = Decay(t, ins.filterDecay);
-        if (i % kControl == 0) filter.Set((ins.cutoff + ins.envCutoff * fenv) * track, ins.resonance);
-        float f = hz;
-        if (ins.vibratoCents > 0.f && t > ins.vibratoDelay) {
-            const float depth = std::min(1.f, (t - ins.vibratoDelay) / 0.3f) * ins.vibratoCents;
-            f *= std::exp2(depth * std::sin(kTwoPi * ins.vibratoHz * t) / 1200.f);
+        const float fe = fenv.Next();
+        if (i % kControl == 0) {
+            if (filtered) filter.Set((ins.cutoff + ins.envCutoff * fe) * track, ins.resonance);
+            const float t = static_cast<float>(i) / kRate;
+            f = hz;
+            if (ins.vibratoCents > 0.f && t > ins.vibratoDelay) {
+                const float depth = std::min(1.f, (t - ins.vibratoDelay) / 0.3f) * ins.vibratoCents;
+                f *= std::exp2(depth * std::sin(kTwoPi * ins.vibratoHz * t) / 1200.f);
+            }
+        }
+        float env;
+        if (i < holdN) {
+            env = i < attackN ? static_cast<float>(i) / attackN : a.sustain + (1.f - a.sustain) * decay.Next();
+            holdLevel = env;
+        } else {
+            const float r = static_cast<float>(i - holdN);
+            env = holdLevel * std::max(0.f, 1.f - r / releaseN) * release.Next();
         }
         float x = 0.f;
         for (int v = 0; v < voices; ++v) {
@@ -75,7 +95,7 @@ void RenderNote(const Instrument& ins, float midi, float hold, float velocity, f
                 case Wave::Triangle: x += osc[v].Triangle(fv); break;
                 case Wave::Sine: x += osc[v].Sine(fv); break;
                 case Wave::Fm: {
-                    const float m = mod.Sine(fv * ins.fmRatio) * ins.fmIndex * fenv;
+                    const float m = mod.Sine(fv * ins.fmRatio) * ins.fmIndex * fe;
                     x += std::sin(kTwoPi * osc[v].Phase() + m);
                     osc[v].Sine(fv);
                     break;
@@ -84,9 +104,9 @@ void RenderNote(const Instrument& ins, float midi, float hold, float velocity, f
         }
         x *= norm;
         if (ins.sub > 0.f) x += ins.sub * subOsc.Sine(f * 0.5f);
-        float y = ins.wave == Wave::Sine || ins.wave == Wave::Fm ? x : filter.Lp(x);
+        float y = filtered ? filter.Lp(x) : x;
         if (ins.drive != 1.f) y = SoftClip(y * ins.drive) / std::min(ins.drive, 1.f);
-        out[i] += y * ins.amp.At(t, hold) * velocity;
+        out[i] += y * env * velocity;
     }
 }
 
@@ -104,15 +124,15 @@ bool ParseDrum(const std::string& name, Drum& out) {
 }
 
 float DrumLength(Drum d, float decay) {
-    // About seven of each drum's longest decay times, so a hit dies out (-60 dB) before it ends.
+    // About five of each drum's longest decay times (-43 dB); the last part fades, so no hit is cut.
     switch (d) {
-        case Drum::Kick: return 1.1f * decay;
-        case Drum::Snare: return 0.5f * decay;
-        case Drum::Clap: return 0.6f * decay;
-        case Drum::Hat: return 0.18f * decay;
-        case Drum::OpenHat: return 1.1f * decay;
-        case Drum::Crash: return 4.9f * decay;
-        case Drum::Tom: return 1.4f * decay;
+        case Drum::Kick: return 0.8f * decay;
+        case Drum::Snare: return 0.35f * decay;
+        case Drum::Clap: return 0.4f * decay;
+        case Drum::Hat: return 0.13f * decay;
+        case Drum::OpenHat: return 0.8f * decay;
+        case Drum::Crash: return 3.5f * decay;
+        case Drum::Tom: return 1.f * decay;
     }
     return 1.f;
 }
@@ -133,41 +153,53 @@ void RenderDrum(Drum d, float velocity, float tune, float decay, float* out, siz
         default: break;
     }
     const float tau = decay;
+    const float fadeScale = 1.f / (0.3f * static_cast<float>(std::max<size_t>(n, 1)));
+    // Each drum's decays, stepped per sample.
+    DecayEnv e1(1.f), e2(1.f), e3(1.f);
+    switch (d) {
+        case Drum::Kick: e1 = DecayEnv(0.16f * tau), e2 = DecayEnv(0.002f), e3 = DecayEnv(0.03f); break;
+        case Drum::Snare: e1 = DecayEnv(0.07f * tau), e2 = DecayEnv(0.04f * tau); break;
+        case Drum::Clap: e1 = DecayEnv(0.08f * tau); break;
+        case Drum::Hat: e1 = DecayEnv(0.025f * tau); break;
+        case Drum::OpenHat: e1 = DecayEnv(0.16f * tau); break;
+        case Drum::Crash: e1 = DecayEnv(0.7f * tau); break;
+        case Drum::Tom: e1 = DecayEnv(0.2f * tau), e2 = DecayEnv(0.02f), e3 = DecayEnv(0.05f); break;
+    }
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float w = rng.Next();
         float v = 0.f;
         switch (d) {
             case Drum::Kick: {
-                const float hz = (45.f + 110.f * std::exp(-t / 0.03f)) * tune;
-                v = osc.Sine(hz) * Decay(t, 0.16f * tau) * 1.2f;
-                v += w * Decay(t, 0.002f) * 0.5f;  // beater click
+                const float hz = (45.f + 110.f * e3.Next()) * tune;
+                v = osc.Sine(hz) * e1.Next() * 1.2f;
+                v += w * e2.Next() * 0.5f;  // beater click
                 v = SoftClip(v * 1.5f);
                 break;
             }
-            case Drum::Snare:
-                v = f1.Bp(w) * 1.8f * Decay(t, 0.07f * tau) + 0.6f * osc.Sine(190.f * tune) * Decay(t, 0.04f * tau);
-                break;
+            case Drum::Snare: v = f1.Bp(w) * 1.8f * e1.Next() + 0.6f * osc.Sine(190.f * tune) * e2.Next(); break;
             case Drum::Clap: {
                 // Three quick slaps then the room.
-                const float slaps = Decay(std::fmod(t, 0.011f), 0.003f) * (t < 0.033f);
-                v = f1.Bp(w) * 2.5f * (slaps + 0.6f * Decay(t - 0.033f, 0.08f * tau) * (t >= 0.033f));
+                const float slaps = t < 0.033f ? Decay(std::fmod(t, 0.011f), 0.003f) : 0.f;
+                const float room = t >= 0.033f ? 0.6f * e1.Next() : 0.f;
+                v = f1.Bp(w) * 2.5f * (slaps + room);
                 break;
             }
-            case Drum::Hat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.6f * Decay(t, 0.025f * tau); break;
-            case Drum::OpenHat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.3f * Decay(t, 0.16f * tau); break;
+            case Drum::Hat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.6f * e1.Next(); break;
+            case Drum::OpenHat: v = hp.Hp(f1.Bp(w) + w * 0.3f) * 1.3f * e1.Next(); break;
             case Drum::Crash: {
                 const float shimmer = std::sin(kTwoPi * 5200.f * tune * t) * std::sin(kTwoPi * 7410.f * tune * t);
-                v = (hp.Hp(w) + 0.25f * shimmer * w) * Decay(t, 0.7f * tau) * std::min(1.f, t / 0.002f);
+                v = (hp.Hp(w) + 0.25f * shimmer * w) * e1.Next() * std::min(1.f, t / 0.002f);
                 break;
             }
             case Drum::Tom: {
-                const float hz = (110.f + 60.f * std::exp(-t / 0.05f)) * tune;
-                v = osc.Sine(hz) * Decay(t, 0.2f * tau) + f2.Bp(w) * 0.2f * Decay(t, 0.02f);
+                const float hz = (110.f + 60.f * e3.Next()) * tune;
+                v = osc.Sine(hz) * e1.Next() + f2.Bp(w) * 0.2f * e2.Next();
                 break;
             }
         }
-        out[i] += v * velocity * std::min(1.f, t / 0.0003f);  // no click at the onset
+        const float edges = std::min({1.f, t / 0.0003f, static_cast<float>(n - i) * fadeScale});
+        out[i] += v * velocity * edges;  // no click at the onset, no cut at the end
     }
 }
 

@@ -9,6 +9,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace engine::synth {
 
@@ -229,10 +233,10 @@ Rendered RenderScore(Params& p) {
         for (size_t i = loopFrames; i < total; ++i) duckEnv[i] = duckEnv[i % loopFrames];
     }
 
-    std::vector<float> dry(total * 2, 0.f), reverbSend(total, 0.f), delaySend(total, 0.f), mono(total);
-    uint32_t seed = 0x5EEDu;
-    for (const Plan& pl : plans) {
-        std::fill(mono.begin(), mono.end(), 0.f);
+    // Each track has its own seeds, so it renders the same on any thread.
+    auto renderTrack = [&](size_t index, std::vector<float>& mono) {
+        const Plan& pl = plans[index];
+        uint32_t seed = 0x5EEDu + static_cast<uint32_t>(index) * 7919u;
         Noise human(seed++);
         for (const Event& e : pl.events) {
             const size_t at = stepFrame(e.step);
@@ -247,6 +251,9 @@ Rendered RenderScore(Params& p) {
             for (float m : e.notes)
                 RenderNote(pl.ins, m + transpose + 12.f * pl.octave, hold, vel, mono.data() + at, total - at, seed++);
         }
+    };
+    std::vector<float> dry(total * 2, 0.f), reverbSend(total, 0.f), delaySend(total, 0.f);
+    auto mixTrack = [&](const Plan& pl, const std::vector<float>& mono) {
         const float angle = (pl.pan + 1.f) * kPi * 0.25f;
         const float gl = std::cos(angle) * 1.4142f * pl.volume, gr = std::sin(angle) * 1.4142f * pl.volume;
         for (size_t i = 0; i < total; ++i) {
@@ -256,7 +263,41 @@ Rendered RenderScore(Params& p) {
             reverbSend[i] += x * pl.volume * pl.reverb;
             delaySend[i] += x * pl.volume * pl.delay;
         }
+    };
+    // Helpers take tracks off a counter and render them; this thread mixes them in track order as
+    // they are done, so the sum (and so every sample) is the same whatever the threads do.
+    std::vector<std::vector<float>> done(plans.size());
+    std::mutex lock;
+    std::condition_variable ready;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < plans.size();) {
+            std::vector<float> mono(total);
+            renderTrack(i, mono);
+            std::lock_guard g(lock);
+            done[i] = std::move(mono);
+            ready.notify_all();
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t helpers = plans.empty() ? 0 : std::min(plans.size(), threads) - 1;
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < helpers; ++k) workers.emplace_back(work);
+    for (size_t i = 0; i < plans.size(); ++i) {
+        std::vector<float> mono;
+        {
+            std::unique_lock g(lock);
+            if (helpers == 0 && done[i].empty()) {
+                g.unlock();
+                work();
+                g.lock();
+            }
+            ready.wait(g, [&] { return !done[i].empty(); });
+            mono = std::move(done[i]);
+        }
+        mixTrack(plans[i], mono);
     }
+    for (auto& w : workers) w.join();
     const size_t frames = loop ? loopFrames : total;
     if (loop) {
         FoldTail(dry, 2, loopFrames);
