@@ -121,11 +121,15 @@ TEST(AudioSounds, UnknownNameIsNullAndWarnedOnce) {
 }
 
 TEST(AudioSounds, GetGivesTheSameClipAndPreloadMakesThemAll) {
+    const bool madeBefore = Sounds::IsMade("music_match");
+    AudioClip* early = Sounds::TryGet("music_match");  // never waits; starts the preload
     Sounds::PreloadAsync();
     AudioClip* a = Sounds::Get("coin");  // may wait for the worker; never makes it twice
     Sounds::WaitForPreload();
     EXPECT_EQ(Sounds::Get("coin"), a);
     for (const std::string& n : Sounds::Names()) EXPECT_TRUE(Sounds::IsMade(n)) << n;
+    EXPECT_NE(Sounds::TryGet("music_match"), nullptr);
+    EXPECT_EQ(early != nullptr, madeBefore);
 }
 
 TEST(AudioSounds, SynthesisIsDeterministic) {

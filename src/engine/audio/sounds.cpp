@@ -153,6 +153,14 @@ AudioClip* Sounds::Get(const std::string& name) {
     return e->clip.get();
 }
 
+AudioClip* Sounds::TryGet(const std::string& name) {
+    Entry* e = Reg().Find(name);
+    if (!e) return Get(name);  // warns once and gives null
+    if (e->made) return e->clip.get();
+    PreloadAsync();
+    return nullptr;
+}
+
 bool Sounds::IsMade(const std::string& name) {
     Entry* e = Reg().Find(name);
     return e && e->made;

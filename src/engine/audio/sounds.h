@@ -17,6 +17,9 @@ class Sounds {
 public:
     // The clip called `name`; null (logged once) when no such sound exists.
     static AudioClip* Get(const std::string& name);
+    // The clip if it is made already; else null, and the background preload is started, so a caller
+    // that must not wait (music that may start a moment late) asks again next frame.
+    static AudioClip* TryGet(const std::string& name);
     // Every sound the data lists, short effects first and music last.
     static std::vector<std::string> Names();
     // Starts making every clip on a worker thread; Get() of a clip still being made waits for it.
