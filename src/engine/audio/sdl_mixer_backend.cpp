@@ -4,6 +4,7 @@
 // also pans and ends non-looping voices, which Service() then halts.
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/voice_resampler.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -42,34 +43,12 @@ struct Slot {
 
 void SDLCALL ReadVoice(int /*chan*/, void* stream, int len, void* udata) {
     Slot& s = *static_cast<Slot*>(udata);
-    auto* out = static_cast<int16_t*>(stream);
-    const int frames = len / 4;
-    const int16_t* d = s.chunk->data.data();
-    const double n = static_cast<double>(s.chunk->Frames());
-    const double rate = s.rate.load(std::memory_order_relaxed);
-    const float gl = s.gainL.load(std::memory_order_relaxed);
-    const float gr = s.gainR.load(std::memory_order_relaxed);
-    const bool loop = s.loop.load(std::memory_order_relaxed);
-    double c = s.cursor;
-    for (int i = 0; i < frames; ++i) {
-        if (c >= n) {
-            if (!loop) {
-                std::fill(out + 2 * i, out + 2 * frames, int16_t{0});
-                s.ended.store(true, std::memory_order_relaxed);
-                break;
-            }
-            c = std::fmod(c, n);
-        }
-        const size_t i0 = static_cast<size_t>(c);
-        const size_t i1 = i0 + 1 < static_cast<size_t>(n) ? i0 + 1 : (loop ? 0 : i0);
-        const float f = static_cast<float>(c - static_cast<double>(i0));
-        const float l = d[2 * i0] + (d[2 * i1] - d[2 * i0]) * f;
-        const float r = d[2 * i0 + 1] + (d[2 * i1 + 1] - d[2 * i0 + 1]) * f;
-        out[2 * i] = static_cast<int16_t>(std::clamp(l * gl, -32768.f, 32767.f));
-        out[2 * i + 1] = static_cast<int16_t>(std::clamp(r * gr, -32768.f, 32767.f));
-        c += rate;
-    }
-    s.cursor = c;
+    VoiceCursor c{s.cursor, false};
+    ResampleVoice(s.chunk->data.data(), s.chunk->Frames(), c, s.rate.load(std::memory_order_relaxed),
+                  s.gainL.load(std::memory_order_relaxed), s.gainR.load(std::memory_order_relaxed),
+                  s.loop.load(std::memory_order_relaxed), static_cast<int16_t*>(stream), len / 4);
+    s.cursor = c.position;
+    if (c.ended) s.ended.store(true, std::memory_order_relaxed);
 }
 
 class SdlMixerBackend : public AudioBackend {
