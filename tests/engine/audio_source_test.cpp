@@ -335,3 +335,19 @@ TEST_F(AudioSourceTest, EngineHumPitchFollowsTheRevsSmoothly) {
     hum->SetEnabled(false);
     EXPECT_FALSE(src->IsPlaying());
 }
+
+TEST_F(AudioSourceTest, TheAudioClockStartsAfreshWithANewEngine) {
+    RunFor(2.f);
+    AudioListener::SetPause(true);
+    RunFor(1.f);
+    AudioListener::SetPause(false);
+    EXPECT_NEAR(AudioListener::AudioTime(), 2.f, 0.05f);
+    m_system.reset();
+    Restart();  // a new engine (maybe at the same address) whose real time starts at 0
+    RunFor(0.5f);
+    EXPECT_NEAR(AudioListener::AudioTime(), 0.5f, 0.05f);
+    AudioSource* s = MakeSource(m_clip.get());
+    s->Play();
+    RunFor(0.5f);
+    EXPECT_NEAR(s->PlaybackTime(), 0.5f, 0.05f);
+}

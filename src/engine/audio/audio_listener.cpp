@@ -12,6 +12,7 @@ struct ListenerState {
     float volume = 1.f;
     bool paused = false;
     const Engine* clockOwner = nullptr;
+    double lastReal = 0.0;     // a clock that went back means a new engine, even at the same address
     double pausedTotal = 0.0;  // real seconds spent paused on this engine
     double pausedAt = 0.0;
 };
@@ -25,11 +26,13 @@ ListenerState& State() {
 ListenerState& Synced() {
     ListenerState& s = State();
     const Engine* e = Engine::TryGet();
-    if (s.clockOwner != e) {
+    const double now = AudioListener::RealTime();
+    if (s.clockOwner != e || now < s.lastReal) {
         s.clockOwner = e;
         s.pausedTotal = 0.0;
-        s.pausedAt = AudioListener::RealTime();
+        s.pausedAt = now;
     }
+    s.lastReal = now;
     return s;
 }
 
@@ -73,6 +76,7 @@ void AudioListener::ResetState() {
     s.volume = 1.f;
     s.paused = false;
     s.clockOwner = nullptr;
+    s.lastReal = 0.0;
     s.pausedTotal = 0.0;
     s.pausedAt = 0.0;
 }
