@@ -1,0 +1,84 @@
+#include "engine/audio/audio_listener.h"
+
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+struct ListenerState {
+    float volume = 1.f;
+    bool paused = false;
+    const Engine* clockOwner = nullptr;
+    double lastReal = 0.0;     // a clock that went back means a new engine, even at the same address
+    double pausedTotal = 0.0;  // real seconds spent paused on this engine
+    double pausedAt = 0.0;
+};
+
+ListenerState& State() {
+    static ListenerState s;
+    return s;
+}
+
+// Pause bookkeeping is in the current engine's real time; a new engine starts its clock at 0.
+ListenerState& Synced() {
+    ListenerState& s = State();
+    const Engine* e = Engine::TryGet();
+    const double now = AudioListener::RealTime();
+    if (s.clockOwner != e || now < s.lastReal) {
+        s.clockOwner = e;
+        s.pausedTotal = 0.0;
+        s.pausedAt = now;
+    }
+    s.lastReal = now;
+    return s;
+}
+
+}  // namespace
+
+void AudioListener::SetVolume(float volume) { State().volume = std::clamp(volume, 0.f, 1.f); }
+float AudioListener::Volume() { return State().volume; }
+
+void AudioListener::SetPause(bool paused) {
+    ListenerState& s = Synced();
+    if (s.paused == paused) return;
+    const double now = RealTime();
+    if (paused) {
+        s.pausedAt = now;
+    } else {
+        s.pausedTotal += now - s.pausedAt;
+    }
+    s.paused = paused;
+}
+
+bool AudioListener::Paused() { return State().paused; }
+
+double AudioListener::RealTime() {
+    Engine* e = Engine::TryGet();
+    return e ? e->GetClock().RealTime() : 0.0;
+}
+
+double AudioListener::AudioTime() {
+    ListenerState& s = Synced();
+    const double now = RealTime();
+    return (s.paused ? s.pausedAt : now) - s.pausedTotal;
+}
+
+AudioListener* AudioListener::Active() {
+    Engine* e = Engine::TryGet();
+    return e ? e->GetWorld().FindObjectOfType<AudioListener>() : nullptr;
+}
+
+void AudioListener::ResetState() {
+    ListenerState& s = State();
+    s.volume = 1.f;
+    s.paused = false;
+    s.clockOwner = nullptr;
+    s.lastReal = 0.0;
+    s.pausedTotal = 0.0;
+    s.pausedAt = 0.0;
+}
+
+}  // namespace engine

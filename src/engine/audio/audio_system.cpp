@@ -1,0 +1,118 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+AudioSystem* g_current = nullptr;
+Engine* g_currentEngine = nullptr;
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine, const AudioSystemOptions& options) : m_engine(engine) {
+    if (!options.headless) {
+        std::string error;
+        m_backend = OpenSdlMixerBackend(options.device, error);
+        if (m_backend) {
+            Log::Info("audio: device open ({})", m_backend->Name());
+        } else {
+            Log::Warning("audio: cannot open the audio device ({}); the game plays silently", error);
+        }
+    }
+    if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
+    Register();
+}
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : m_engine(engine), m_backend(std::move(backend)) {
+    if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
+    Register();
+}
+
+void AudioSystem::Register() {
+    m_engine.AddSystem(this);
+    g_current = this;
+    g_currentEngine = &m_engine;
+}
+
+AudioSystem::~AudioSystem() {
+    if (Engine::TryGet() == &m_engine) m_engine.RemoveSystem(this);
+    if (g_current == this) g_current = nullptr;
+    for (auto& [id, v] : m_voices) m_backend->StopVoice(v.backendId);
+}
+
+AudioSystem* AudioSystem::Current() {
+    return g_current && Engine::TryGet() == g_currentEngine ? g_current : nullptr;
+}
+
+VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume) {
+    return Spatialize(s, volume, s.SpatialBlend() > 0.f ? AudioListener::Active() : nullptr);
+}
+
+VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume, const AudioListener* listener) {
+    VoiceParams p;
+    p.gain = volume * AudioListener::Volume();
+    const float blend = s.SpatialBlend();
+    if (blend <= 0.f || !listener) return p;
+    const glm::vec3 ears = listener->gameObject()->transform().Position();
+    const glm::vec3 offset = s.gameObject()->transform().Position() - ears;
+    const float d = glm::length(offset);
+    const float minD = s.MinDistance(), maxD = s.MaxDistance();
+    // Inverse-distance rolloff past the minimum distance, fading out over the last quarter to the maximum.
+    float att = minD / std::max(d, minD);
+    att *= std::clamp((maxD - d) / (0.25f * maxD), 0.f, 1.f);
+    p.gain *= 1.f + (att - 1.f) * blend;
+    if (d > 1e-3f) {
+        const glm::vec3 right = listener->gameObject()->transform().Right();
+        p.pan = std::clamp(glm::dot(right, offset / d), -1.f, 1.f) * 0.8f * blend;
+    }
+    return p;
+}
+
+void AudioSystem::FrameEnd() {
+    for (auto& [id, v] : m_voices) v.seen = false;
+    m_finished.clear();
+    std::vector<AudioSource::Voice> live;
+    const AudioListener* listener = nullptr;
+    bool lookedForListener = false;
+    for (AudioSource* s : AudioSource::EnabledSources()) {
+        if (!lookedForListener && s->SpatialBlend() > 0.f) {
+            listener = AudioListener::Active();  // a scene search: once a frame, not once a voice
+            lookedForListener = true;
+        }
+        live.clear();
+        s->CollectVoices(live, m_finished);
+        for (const AudioSource::Voice& v : live) {
+            VoiceParams p = Spatialize(*s, v.volume, listener);
+            p.pitch = s->Pitch();
+            p.paused = v.paused;
+            if (auto it = m_voices.find(v.id); it != m_voices.end()) {
+                m_backend->UpdateVoice(it->second.backendId, p);
+                it->second.seen = true;
+            } else if (const uint64_t b = m_backend->StartVoice(*v.clip, v.position, v.loop, p)) {
+                m_voices.emplace(v.id, Voice{b, true});
+            }  // no free channel: try again next frame, further into the clip
+        }
+    }
+    for (uint64_t id : m_finished) {
+        if (auto it = m_voices.find(id); it != m_voices.end()) {
+            m_backend->ReleaseVoice(it->second.backendId);
+            m_voices.erase(it);
+        }
+    }
+    std::erase_if(m_voices, [&](const auto& kv) {
+        if (kv.second.seen) return false;
+        m_backend->StopVoice(kv.second.backendId);
+        return true;
+    });
+    m_backend->Service();
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The game's sounds by name, synthesized from the recipes in synth/ with the tuning and scores in
+// data/audio/ (sounds.json lists every clip). A clip is made on first use, or ahead of time on a
+// worker thread by PreloadAsync(); either way each is made once and lives until the process ends.
+//
+//   AudioClip* boom = Sounds::Get("explosion");
+#include "engine/audio/audio_clip.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Sounds {
+public:
+    // The clip called `name`; null (logged once) when no such sound exists.
+    static AudioClip* Get(const std::string& name);
+    // The clip if it is made already; else null, and the background preload is started, so a caller
+    // that must not wait (music that may start a moment late) asks again next frame.
+    static AudioClip* TryGet(const std::string& name);
+    // Every sound the data lists, short effects first and music last.
+    static std::vector<std::string> Names();
+    // Starts making every clip on a worker thread; Get() of a clip still being made waits for it.
+    static void PreloadAsync();
+    static void WaitForPreload();
+    static bool IsMade(const std::string& name);
+
+    // A fresh clip, not kept. Problems in the data (wrong types, unknown fields) go to `problems`
+    // when given, else to the log.
+    static std::unique_ptr<AudioClip> Synthesize(const std::string& name,
+                                                 std::vector<std::string>* problems = nullptr);
+    // Writes every clip as <dir>/<name>.wav (a tool for listening and checking levels); returns how many.
+    static int ExportAll(const std::filesystem::path& dir);
+
+    // The folder holding audio/sounds.json (default: the source tree's data/). Set before first use.
+    static void SetDataDir(const std::filesystem::path& dir);
+    static std::filesystem::path DataDir();
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The inner loop of a device voice: reads 16-bit stereo frames at a fractional rate (the pitch)
+// with linear interpolation, applies the pan gains, wraps when looping and writes silence past the
+// end. Runs on the audio thread; kept apart from SDL so it can be tested.
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+struct VoiceCursor {
+    double position = 0.0;  // in source frames
+    bool ended = false;
+};
+
+// Fills `frames` stereo frames of `out` from `data` (`dataFrames` stereo frames).
+void ResampleVoice(const int16_t* data, size_t dataFrames, VoiceCursor& cursor, double rate, float gainL,
+                   float gainR, bool loop, int16_t* out, int frames);
+
+}  // namespace engine

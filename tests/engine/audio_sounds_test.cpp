@@ -1,0 +1,151 @@
+// The shipped sounds: each is audible, doesn't clip, has a sensible length and its own character;
+// loops join without a jump; the data files name only known fields.
+#include "audio_test_util.h"
+#include "engine/audio/sounds.h"
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace audio_test;
+using engine::AudioClip;
+using engine::Sounds;
+
+namespace {
+
+struct Expect {
+    const char* name;
+    float minLen, maxLen;
+    bool loops;
+    float minBelow150 = 0.f;  // share of energy under 150 Hz at least
+    float maxBelow150 = 1.f;
+    float minAbove3k = 0.f;   // share of energy over 3 kHz at least
+};
+
+const Expect kClips[] = {
+    {"engine", 0.5f, 2.f, true, 0.3f},
+    {"machine_gun", 0.1f, 0.6f, false, 0.1f},
+    {"missile", 0.8f, 3.f, false, 0.f, 0.5f, 0.02f},
+    {"explosion", 1.5f, 4.f, false, 0.4f},
+    {"metal_hit", 0.3f, 1.5f, false, 0.f, 0.2f, 0.01f},
+    {"pickup", 0.2f, 1.2f, false, 0.f, 0.05f, 0.02f},
+    {"coin", 0.2f, 1.f, false, 0.f, 0.05f},
+    {"click", 0.01f, 0.1f, false, 0.f, 0.05f},
+    {"purchase", 0.5f, 2.f, false, 0.f, 0.2f, 0.02f},
+    {"win", 1.5f, 5.f, false},
+    {"fail", 1.5f, 5.f, false},
+    {"music_menu", 15.f, 30.f, true, 0.1f},
+    {"music_match", 15.f, 30.f, true, 0.1f},
+};
+
+}  // namespace
+
+TEST(AudioSounds, EveryClipIsAudibleUnclippedAndOfItsLength) {
+    for (const Expect& e : kClips) {
+        SCOPED_TRACE(e.name);
+        AudioClip* c = Sounds::Get(e.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Name(), e.name);
+        EXPECT_EQ(c->SampleRate(), AudioClip::kSampleRate);
+        EXPECT_GE(c->Length(), e.minLen);
+        EXPECT_LE(c->Length(), e.maxLen);
+        const float peak = Peak(c->Samples());
+        EXPECT_LT(peak, 1.f) << "clips";  // below 0 dBFS
+        EXPECT_GT(peak, 0.25f) << "too quiet";
+        const auto mono = Mono(*c);
+        EXPECT_GT(Rms(mono), 0.02f) << "nearly silent";
+        const float low = EnergyBelow(mono, 150.f), high = EnergyAbove(mono, 3000.f);
+        EXPECT_GE(low, e.minBelow150);
+        EXPECT_LE(low, e.maxBelow150);
+        EXPECT_GE(high, e.minAbove3k);
+        // No DC: a flat offset wastes headroom and thumps when the clip starts or stops.
+        double mean = 0.0;
+        for (float v : mono) mean += v;
+        EXPECT_LT(std::fabs(mean / static_cast<double>(mono.size())), 0.01);
+        if (!e.loops) {
+            // One-shots fade to nothing, so cutting them at their end never clicks.
+            EXPECT_LT(std::fabs(mono.back()), 0.01f);
+        }
+    }
+}
+
+TEST(AudioSounds, ClipsDifferFromEachOther) {
+    std::vector<std::vector<float>> monos;
+    for (const Expect& e : kClips) monos.push_back(Mono(*Sounds::Get(e.name)));
+    for (size_t i = 0; i < monos.size(); ++i)
+        for (size_t j = i + 1; j < monos.size(); ++j)
+            EXPECT_LT(Similarity(monos[i], monos[j]), 0.5f) << kClips[i].name << " vs " << kClips[j].name;
+}
+
+TEST(AudioSounds, LoopsJoinTheirStartWithoutAJump) {
+    for (const Expect& e : kClips) {
+        if (!e.loops) continue;
+        SCOPED_TRACE(e.name);
+        const AudioClip* c = Sounds::Get(e.name);
+        EXPECT_LT(SeamRatio(c->Samples(), c->Channels()), 1.f);
+    }
+}
+
+TEST(AudioSounds, SeamCheckCatchesABrokenLoop) {
+    // 441 Hz fits a whole number of times into 1 s; 437.25 Hz stops a quarter cycle short.
+    auto sine = [](float hz) {
+        std::vector<float> s(44100);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(engine::synth::kTwoPi * hz * i / 44100.f);
+        return s;
+    };
+    EXPECT_LT(SeamRatio(sine(441.f), 1), 1.1f);
+    EXPECT_GT(SeamRatio(sine(437.25f), 1), 3.f);
+}
+
+TEST(AudioSounds, ShippedDataNamesOnlyKnownFields) {
+    ASSERT_EQ(Sounds::Names().size(), std::size(kClips));
+    for (const std::string& name : Sounds::Names()) {
+        std::vector<std::string> problems;
+        Sounds::Synthesize(name, &problems);
+        EXPECT_TRUE(problems.empty()) << name << ": " << (problems.empty() ? "" : problems.front());
+    }
+}
+
+TEST(AudioSounds, MusicAndJingleNamesComeLastSoEffectsAreReadyFirst) {
+    const auto names = Sounds::Names();
+    EXPECT_EQ(names.back().rfind("music_", 0), 0u);
+    EXPECT_EQ(names[names.size() - 2].rfind("music_", 0), 0u);
+}
+
+TEST(AudioSounds, UnknownNameIsNullAndWarnedOnce) {
+    engine::LogCapture log;
+    EXPECT_EQ(Sounds::Get("no_such_sound"), nullptr);
+    EXPECT_EQ(Sounds::Get("no_such_sound"), nullptr);
+    EXPECT_EQ(log.Count("no_such_sound", engine::LogLevel::Warning), 1);
+}
+
+TEST(AudioSounds, GetGivesTheSameClipAndPreloadMakesThemAll) {
+    const bool madeBefore = Sounds::IsMade("music_match");
+    AudioClip* early = Sounds::TryGet("music_match");  // never waits; starts the preload
+    Sounds::PreloadAsync();
+    AudioClip* a = Sounds::Get("coin");  // may wait for the worker; never makes it twice
+    Sounds::WaitForPreload();
+    EXPECT_EQ(Sounds::Get("coin"), a);
+    for (const std::string& n : Sounds::Names()) EXPECT_TRUE(Sounds::IsMade(n)) << n;
+    EXPECT_NE(Sounds::TryGet("music_match"), nullptr);
+    EXPECT_EQ(early != nullptr, madeBefore);
+}
+
+TEST(AudioSounds, SynthesisIsDeterministic) {
+    auto a = Sounds::Synthesize("explosion");
+    auto b = Sounds::Synthesize("explosion");
+    EXPECT_EQ(a->Samples(), b->Samples());
+}
+
+TEST(AudioSounds, ExportWritesReadableWavs) {
+    const auto dir = std::filesystem::temp_directory_path() / "crashfire-audio-export-test";
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(Sounds::ExportAll(dir), static_cast<int>(std::size(kClips)));
+    auto back = AudioClip::LoadWav(dir / "click.wav");
+    const AudioClip* click = Sounds::Get("click");
+    EXPECT_EQ(back->Frames(), click->Frames());
+    EXPECT_EQ(back->Channels(), click->Channels());
+    EXPECT_NEAR(back->Samples()[100], click->Samples()[100], 1.f / 16384.f);
+    std::filesystem::remove_all(dir);
+}
