@@ -16,7 +16,9 @@ SceneManager::SceneManager(World& world) : m_world(world) {
     m_world.SetScenes(this);
 }
 
-SceneManager::~SceneManager() { m_world.SetScenes(nullptr); }
+// The engine frees the world first (its objects may still look scenes up while they go), so the
+// world is already gone here: nothing to unhook.
+SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(const std::string& name, SceneFactory factory) { m_factories[name] = std::move(factory); }
 

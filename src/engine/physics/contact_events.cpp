@@ -1,0 +1,245 @@
+// Turns Bullet's contact manifolds into trigger and collision callbacks: a pair reports once when it
+// starts touching (and a trigger pair again when it stops), to both sides.
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace engine::physics_detail {
+
+namespace {
+// A pair starts when its contacts touch; it lasts while any stays within the keep distance, so
+// resting contacts that hover around zero don't flicker.
+constexpr float kEnterDistance = 0.001f;
+constexpr float kKeepDistance = 0.02f;
+
+struct Entry {
+    PairKey key;
+    const btPersistentManifold* manifold;
+    float minDistance;
+};
+
+bool KeyLess(const PairKey& x, const PairKey& y) {
+    std::less<const void*> less;
+    if (x.a != y.a) return less(x.a, y.a);
+    return less(x.b, y.b);
+}
+
+struct PendingContact {
+    glm::vec3 point, normal;
+    float separation;
+    Ref<Collider> thisCollider, otherCollider;
+};
+
+struct PendingEvent {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    PendingEvent(Kind k, Ref<Collider> s, Ref<Collider> o, Ref<Rigidbody> sb, Ref<Rigidbody> ob)
+        : kind(k), self(s), other(o), selfBody(sb), otherBody(ob) {}
+    Kind kind;
+    Ref<Collider> self, other;
+    Ref<Rigidbody> selfBody, otherBody;
+    glm::vec3 relativeVelocity{0.f};
+    glm::vec3 impulse{0.f};
+    std::vector<PendingContact> contacts;
+};
+
+Ref<Rigidbody> BodyRef(const Side& s) { return Ref<Rigidbody>(s.body ? s.body->owner : nullptr); }
+
+btVector3 VelocityAt(const Side& s, const btVector3& p) {
+    if (!s.body) return {0, 0, 0};
+    const btRigidBody& rb = *s.body->body;
+    return s.body->preVel + s.body->preAngVel.cross(p - rb.getCenterOfMassPosition());
+}
+
+void Deliver(const PendingEvent& e) {
+    Collider* self = e.self.Get();
+    Rigidbody* selfBody = e.selfBody.Get();
+    GameObject* targets[2] = {self ? self->gameObject() : nullptr, selfBody ? selfBody->gameObject() : nullptr};
+    if (targets[1] == targets[0]) targets[1] = nullptr;
+    const bool hadBody = static_cast<bool>(e.otherBody);
+    for (GameObject* target : targets) {
+        if (!target) continue;
+        Ref<GameObject> targetRef(target);
+        std::vector<Component*> comps = target->GetComponents<Component>();
+        std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+        for (auto& r : refs) {
+            // An earlier callback may have destroyed either side outright.
+            Collider* other = e.other.Get();
+            if (!other || (hadBody && !e.otherBody) || !targetRef || !target->ActiveInHierarchy()) return;
+            Component* comp = r.Get();
+            if (!comp) continue;
+            switch (e.kind) {
+                case PendingEvent::TriggerEnter: comp->OnTriggerEnter(other); break;
+                case PendingEvent::TriggerExit: comp->OnTriggerExit(other); break;
+                case PendingEvent::CollisionEnter: {
+                    Collision c;
+                    c.collider = other;
+                    c.rigidbody = e.otherBody.Get();
+                    c.gameObject = c.rigidbody ? c.rigidbody->gameObject() : other->gameObject();
+                    c.transform = &c.gameObject->transform();
+                    c.relativeVelocity = e.relativeVelocity;
+                    c.impulse = e.impulse;
+                    c.contacts.reserve(e.contacts.size());
+                    for (const PendingContact& p : e.contacts)
+                        c.contacts.push_back({p.point, p.normal, p.separation, p.thisCollider.Get(), p.otherCollider.Get()});
+                    comp->OnCollisionEnter(c);
+                    break;
+                }
+            }
+        }
+    }
+}
+}  // namespace
+
+ColliderState* WorldImpl::ChildAt(const BodyState& b, int index) {
+    const btCollisionShape* s = b.body->getCollisionShape();
+    if (s == b.compound.get()) {
+        const int n = b.compound->getNumChildShapes();
+        if (n == 0) return nullptr;
+        if (index < 0 || index >= n) index = 0;
+        return static_cast<ColliderState*>(b.compound->getChildShape(index)->getUserPointer());
+    }
+    return static_cast<ColliderState*>(s->getUserPointer());
+}
+
+Side WorldImpl::SideOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() == kColliderObject) {
+        auto* c = static_cast<ColliderState*>(o->getUserPointer());
+        return {c, c->body};
+    }
+    if (o->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<BodyState*>(o->getUserPointer());
+        return {ChildAt(*b, childIndex), b};
+    }
+    return {};
+}
+
+void WorldImpl::ForgetPairs(const btCollisionObject* o) {
+    std::erase_if(pairs, [o](const auto& kv) { return kv.first.a == o || kv.first.b == o; });
+}
+
+void WorldImpl::WakeTouching(const btCollisionObject* o) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (m->getBody0() == o)
+            const_cast<btCollisionObject*>(m->getBody1())->activate();
+        else if (m->getBody1() == o)
+            const_cast<btCollisionObject*>(m->getBody0())->activate();
+    }
+}
+
+void WorldImpl::UpdateContacts() {
+    std::vector<Entry> entries;
+    const int n = dispatcher.getNumManifolds();
+    entries.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getUserIndex() <= 0 || o1->getUserIndex() <= 0) continue;
+        float d = std::numeric_limits<float>::max();
+        for (int j = 0; j < np; ++j) d = std::min(d, static_cast<float>(m->getContactPoint(j).getDistance()));
+        PairKey k = std::less<const void*>()(o0, o1) ? PairKey{o0, o1} : PairKey{o1, o0};
+        entries.push_back({k, m, d});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return KeyLess(x.key, y.key); });
+
+    std::vector<PendingEvent> events;
+    for (size_t i = 0; i < entries.size();) {
+        size_t j = i;
+        float minD = std::numeric_limits<float>::max();
+        while (j < entries.size() && entries[j].key == entries[i].key) minD = std::min(minD, entries[j++].minDistance);
+        const PairKey key = entries[i].key;
+        auto it = pairs.find(key);
+        const bool existed = it != pairs.end();
+        if (minD < (existed ? kKeepDistance : kEnterDistance)) {
+            if (existed) {
+                it->second.seen = steps;
+            } else {
+                // The deepest point tells which child collider of a compound touched.
+                const btPersistentManifold* bestM = entries[i].manifold;
+                int bestP = 0;
+                float best = std::numeric_limits<float>::max();
+                for (size_t e = i; e < j; ++e)
+                    for (int p = 0; p < entries[e].manifold->getNumContacts(); ++p)
+                        if (entries[e].manifold->getContactPoint(p).getDistance() < best) {
+                            best = entries[e].manifold->getContactPoint(p).getDistance();
+                            bestM = entries[e].manifold;
+                            bestP = p;
+                        }
+                const btManifoldPoint& bp = bestM->getContactPoint(bestP);
+                const bool aFirst = bestM->getBody0() == key.a;
+                const Side sa = SideOf(key.a, aFirst ? bp.m_index0 : bp.m_index1);
+                const Side sb = SideOf(key.b, aFirst ? bp.m_index1 : bp.m_index0);
+                if (sa.collider && sb.collider) {
+                    PairRecord rec;
+                    rec.trigger = sa.collider->trigger || sb.collider->trigger;
+                    rec.seen = steps;
+                    rec.colliderA = Ref<Collider>(sa.collider->owner);
+                    rec.colliderB = Ref<Collider>(sb.collider->owner);
+                    rec.bodyA = BodyRef(sa);
+                    rec.bodyB = BodyRef(sb);
+                    PendingEvent ea{rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter,
+                                    rec.colliderA, rec.colliderB, rec.bodyA, rec.bodyB};
+                    PendingEvent eb{ea.kind, rec.colliderB, rec.colliderA, rec.bodyB, rec.bodyA};
+                    if (!rec.trigger) {
+                        const btVector3 at = (bp.getPositionWorldOnA() + bp.getPositionWorldOnB()) * 0.5f;
+                        ea.relativeVelocity = ToGlm(VelocityAt(sb, at) - VelocityAt(sa, at));
+                        eb.relativeVelocity = -ea.relativeVelocity;
+                        for (size_t e = i; e < j; ++e) {
+                            const btPersistentManifold* m = entries[e].manifold;
+                            const bool first = m->getBody0() == key.a;
+                            for (int p = 0; p < m->getNumContacts(); ++p) {
+                                const btManifoldPoint& cp = m->getContactPoint(p);
+                                if (cp.getDistance() >= kKeepDistance) continue;
+                                // Bullet's normal points from body1 towards body0.
+                                const glm::vec3 nA = ToGlm(cp.m_normalWorldOnB) * (first ? 1.f : -1.f);
+                                const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                                const Side pa = SideOf(key.a, first ? cp.m_index0 : cp.m_index1);
+                                const Side pb = SideOf(key.b, first ? cp.m_index1 : cp.m_index0);
+                                Ref<Collider> ca(pa.collider ? pa.collider->owner : nullptr);
+                                Ref<Collider> cb(pb.collider ? pb.collider->owner : nullptr);
+                                const float sep = cp.getDistance();
+                                ea.contacts.push_back({point, nA, sep, ca, cb});
+                                eb.contacts.push_back({point, -nA, sep, cb, ca});
+                                ea.impulse += nA * cp.getAppliedImpulse();
+                                eb.impulse -= nA * cp.getAppliedImpulse();
+                            }
+                        }
+                    }
+                    pairs.emplace(key, std::move(rec));
+                    events.push_back(std::move(ea));
+                    events.push_back(std::move(eb));
+                }
+            }
+        }
+        i = j;
+    }
+
+    std::vector<PendingEvent> exits;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.seen == steps) {
+            ++it;
+            continue;
+        }
+        const PairRecord& r = it->second;
+        if (r.trigger) {
+            exits.push_back({PendingEvent::TriggerExit, r.colliderA, r.colliderB, r.bodyA, r.bodyB});
+            exits.push_back({PendingEvent::TriggerExit, r.colliderB, r.colliderA, r.bodyB, r.bodyA});
+        }
+        it = pairs.erase(it);
+    }
+    for (const PendingEvent& e : exits) Deliver(e);
+    for (const PendingEvent& e : events) Deliver(e);
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,182 @@
+#pragma once
+// Inside the physics module only (and bullet_access.cpp): the Bullet objects behind bodies and
+// colliders. Included by .cpp files, never by a header other code sees.
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Engine;
+class GameObject;
+
+namespace physics_detail {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// btCollisionObject::getUserIndex tells what the user pointer is.
+enum ObjectKind : int { kForeign = -1, kBodyObject = 1, kColliderObject = 2 };
+
+struct WorldImpl;
+struct BodyState;
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btCollisionShape> shape;  // built at builtScale, user pointer = this
+    std::unique_ptr<btTriangleMesh> triangles;  // backing data of an exact mesh shape
+    glm::vec3 builtScale{1.f};
+    bool builtConvex = false;
+    glm::vec3 offset{0.f};    // shape centre in the collider's local frame, scaled
+    glm::vec3 centroid{0.f};  // for the automatic centre of mass, same frame
+    float volume = 0.f;
+
+    BodyState* body = nullptr;  // the body it moves with (compound child, or a riding trigger)
+    bool inCompound = false;
+    bool trigger = false;
+    int layer = 0;
+    std::unique_ptr<btCollisionObject> object;  // its own object when static or a trigger
+    bool objectInWorld = false;
+    glm::vec3 lastPos{0.f};  // world pose last given to the own object
+    glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 relPos{0.f};  // pose in the body's frame when in its compound
+    glm::quat relRot{1.f, 0.f, 0.f, 0.f};
+
+    bool dirty = false;       // queued for ResolveCollider
+    bool shapeDirty = true;   // settings changed since the shape was built
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> attached;  // compound children and riding triggers
+    std::vector<btActionInterface*> actions;  // removed with the body (vehicles)
+    glm::vec3 com{0.f};  // centre of mass in the body's frame
+    glm::vec3 lastPos{0.f};  // object pose last synced with Bullet
+    glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
+    int layer = 0;
+    int depth = 0;
+    bool kinematic = false;
+    bool inWorld = false;
+    bool dirty = false;  // queued for RebuildBody
+    bool wasActive = false;
+    bool moved = false;  // MovePosition applied this step: write the pose back
+    bool hasMovePos = false, hasMoveRot = false;
+    glm::vec3 movePos{0.f};
+    glm::quat moveRot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 angularAccel{0.f};  // torque given as acceleration, applied at the step
+    btVector3 preVel{0, 0, 0}, preAngVel{0, 0, 0};
+};
+
+// What one side of a contact or hit is.
+struct Side {
+    ColliderState* collider = nullptr;
+    BodyState* body = nullptr;
+};
+
+struct PairKey {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+    }
+};
+struct PairRecord {
+    bool trigger = false;
+    long long seen = 0;
+    Ref<Collider> colliderA, colliderB;  // sides of key.a and key.b when the pair began
+    Ref<Rigidbody> bodyA, bodyB;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(WorldImpl& w) : m_world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    WorldImpl& m_world;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(Engine& e);
+    ~WorldImpl();
+
+    Engine* engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<BodyState>> bodies;  // shallower first, so parents write back first
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<ColliderState*> dirtyColliders;
+    std::vector<BodyState*> dirtyBodies;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no body uses them
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    bool filterDirty = false;
+    std::array<uint32_t, 32> ignore{};  // bit b of ignore[a]: layers a and b pass through
+    bool queriesHitTriggers = false;
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+    long long steps = 0;
+    std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+
+    // physics_world.cpp: registration and rebuilding
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void MarkDirty(ColliderState& c);
+    void MarkDirty(BodyState& b);
+    void Flush();
+    void ResolveCollider(ColliderState& c);
+    void RebuildBody(BodyState& b);
+    bool ApplySettings(BodyState& b);  // true when it switched between kinematic and dynamic
+    void ReAdd(BodyState& b);
+    void ReAdd(ColliderState& c);
+    void RemoveObject(ColliderState& c);
+    void DetachFromCompound(BodyState& b, ColliderState& c);
+    BodyState* FindBody(const Collider& c) const;
+    static BodyState* BodyOf(const Rigidbody& rb);
+    btTransform ObjectWorldTransform(const ColliderState& c) const;
+    bool LayersCollide(int a, int b) const { return !((ignore[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u); }
+    void SetIgnore(int a, int b, bool ignoreIt);
+
+    // collider_shapes.cpp
+    void BuildShape(ColliderState& c, const glm::vec3& scale, bool convex);
+
+    // physics_sync.cpp: the fixed step
+    void Step(float dt);
+    void SyncFromTransforms();
+    void ApplyMoves();
+    void PrepareVelocities(float dt);
+    void WriteBack();
+
+    // contact_events.cpp
+    void UpdateContacts();
+    void ForgetPairs(const btCollisionObject* o);
+    void WakeTouching(const btCollisionObject* o);
+    Side SideOf(const btCollisionObject* o, int childIndex) const;
+    static ColliderState* ChildAt(const BodyState& b, int index);
+};
+
+}  // namespace physics_detail
+}  // namespace engine

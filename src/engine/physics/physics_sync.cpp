@@ -1,0 +1,173 @@
+// The fixed step: Transforms in, one Bullet step, poses out, then contact callbacks.
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+#include <cmath>
+
+namespace engine::physics_detail {
+
+namespace {
+// Relative poses of child colliders are recomputed from world poses each step, so allow for
+// rounding before calling one moved.
+bool Moved(const glm::vec3& a, const glm::vec3& b) { return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-4f))); }
+bool Turned(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) < 1.f - 1e-7f; }
+}  // namespace
+
+void WorldImpl::Step(float dt) {
+    SyncFromTransforms();
+    ApplyMoves();
+    PrepareVelocities(dt);
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+    WriteBack();
+    UpdateContacts();
+}
+
+void WorldImpl::SyncFromTransforms() {
+    Flush();
+    for (auto& up : colliders) {
+        ColliderState& c = *up;
+        if (c.dirty) continue;
+        Collider& col = *c.owner;
+        GameObject* g = col.gameObject();
+        Transform& t = g->transform();
+        if (t.LossyScale() != c.builtScale) {
+            MarkDirty(c);
+            continue;
+        }
+        if (c.inCompound) {
+            BodyState& b = *c.body;
+            Transform& bt = b.owner->transform();
+            if (&t == &bt) continue;
+            if (!t.IsChildOf(&bt)) {
+                MarkDirty(c);  // moved out from under its body
+                continue;
+            }
+            const glm::quat inv = glm::inverse(bt.Rotation());
+            if (Moved(inv * (t.Position() - bt.Position()), c.relPos) || Turned(glm::normalize(inv * t.Rotation()), c.relRot))
+                MarkDirty(b);
+            continue;
+        }
+        if (!c.objectInWorld) continue;
+        if (g->Layer() != c.layer || (c.body && !t.IsChildOf(&c.body->owner->transform()))) {
+            MarkDirty(c);
+            continue;
+        }
+        const glm::vec3 pos = t.Position();
+        const glm::quat rot = t.Rotation();
+        if (pos == c.lastPos && rot == c.lastRot) continue;
+        if (!c.body && FindBody(col)) {
+            MarkDirty(c);  // a static collider that was put under a body joins it
+            continue;
+        }
+        c.lastPos = pos;
+        c.lastRot = rot;
+        btCollisionObject* o = c.object.get();
+        o->setWorldTransform(ObjectWorldTransform(c));
+        if (!c.trigger) WakeTouching(o);
+        world.updateSingleAabb(o);
+    }
+    for (auto& up : bodies) {
+        BodyState& b = *up;
+        if (!b.inWorld || b.dirty) continue;
+        GameObject* g = b.owner->gameObject();
+        Transform& t = g->transform();
+        if (g->Layer() != b.layer) {
+            b.layer = g->Layer();
+            ReAdd(b);
+        }
+        const glm::vec3 pos = t.Position();
+        const glm::quat rot = t.Rotation();
+        if (pos == b.lastPos && rot == b.lastRot) continue;
+        btRigidBody& body = *b.body;
+        const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
+        body.setWorldTransform(xf);
+        // A kinematic body sweeps to its new pose (Bullet derives its velocity from the move);
+        // a dynamic one is teleported.
+        if (!b.kinematic) {
+            body.setInterpolationWorldTransform(xf);
+            body.activate(true);
+        }
+        world.updateSingleAabb(&body);
+        b.lastPos = pos;
+        b.lastRot = rot;
+    }
+    Flush();
+}
+
+void WorldImpl::ApplyMoves() {
+    for (auto& up : bodies) {
+        BodyState& b = *up;
+        if (!b.inWorld || (!b.hasMovePos && !b.hasMoveRot)) continue;
+        btRigidBody& body = *b.body;
+        const btTransform& now = body.getWorldTransform();
+        const glm::quat curRot = ToGlm(now.getRotation());
+        const glm::vec3 curPos = ToGlm(now.getOrigin()) - curRot * b.com;
+        const glm::quat rot = b.hasMoveRot ? glm::normalize(b.moveRot) : curRot;
+        const glm::vec3 pos = b.hasMovePos ? b.movePos : curPos;
+        const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
+        body.setWorldTransform(xf);
+        if (!b.kinematic) {
+            body.setInterpolationWorldTransform(xf);
+            body.activate(true);
+        }
+        world.updateSingleAabb(&body);
+        b.hasMovePos = b.hasMoveRot = false;
+        b.moved = true;
+    }
+}
+
+void WorldImpl::PrepareVelocities(float dt) {
+    for (auto& up : bodies) {
+        BodyState& b = *up;
+        if (!b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        if (b.kinematic) {
+            b.preVel = body.getLinearVelocity();
+            b.preAngVel = body.getAngularVelocity();
+            b.wasActive = false;
+            continue;
+        }
+        const Rigidbody& rb = *b.owner;
+        if (b.angularAccel != glm::vec3(0.f)) {
+            body.setAngularVelocity(body.getAngularVelocity() + ToBt(b.angularAccel * dt) * body.getAngularFactor());
+            body.activate(true);
+            b.angularAccel = glm::vec3(0.f);
+        }
+        if (rb.Constraints() != RigidbodyConstraints::None) {
+            // Velocities set by hand must not slip past a freeze.
+            body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+            body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+        }
+        const btScalar maxW = rb.MaxAngularVelocity();
+        const btScalar w = body.getAngularVelocity().length();
+        if (maxW > 0 && w > maxW) body.setAngularVelocity(body.getAngularVelocity() * (maxW / w));
+        b.preVel = body.getLinearVelocity();
+        b.preAngVel = body.getAngularVelocity();
+        b.wasActive = body.isActive();
+    }
+}
+
+void WorldImpl::WriteBack() {
+    for (auto& up : bodies) {
+        BodyState& b = *up;
+        if (!b.inWorld) continue;
+        const btRigidBody& body = *b.body;
+        const bool write = b.moved || (!b.kinematic && (b.wasActive || body.isActive()));
+        b.moved = false;
+        if (!write) continue;
+        const btTransform& xf = body.getWorldTransform();
+        const glm::quat rot = glm::normalize(ToGlm(xf.getRotation()));
+        const glm::vec3 pos = ToGlm(xf.getOrigin()) - rot * b.com;
+        Transform& t = b.owner->transform();
+        t.SetPosition(pos);
+        t.SetRotation(rot);
+        // Read back what the Transform holds, so the next step sees no change unless game code made one.
+        b.lastPos = t.Position();
+        b.lastRot = t.Rotation();
+    }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,160 @@
+// Ray, sphere and overlap queries with layer masks and triggers; the layer table.
+#include "support/physics_fixture.h"
+
+#include <string>
+
+using namespace engine;
+using testing_support::PhysicsTest;
+
+namespace {
+
+// Along +Z from the origin at y = 1: a trigger at z 2.5, an enemy (kinematic body) at z 5, a
+// player wall at z 10; behind, an "Ignore Raycast" box at z -5; ground below.
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Ground();
+        GameObject* zone = Named(Wall({0.f, 1.f, 2.5f}, glm::vec3(1.f)), "Zone", Layers::Default);
+        zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        GameObject* enemy = Named(Box({0.f, 1.f, 5.f}), "Enemy", Layers::Enemy);
+        enemy->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        Named(Wall({0.f, 1.f, 10.f}, glm::vec3(1.f)), "PlayerWall", Layers::Player);
+        Named(Wall({0.f, 1.f, -5.f}, glm::vec3(1.f)), "Hidden", Layers::IgnoreRaycast);
+    }
+    static GameObject* Named(GameObject* g, const char* name, int layer) {
+        g->SetName(name);
+        g->SetLayer(layer);
+        return g;
+    }
+};
+
+struct RayCase {
+    const char* name;
+    glm::vec3 dir;
+    float maxDistance;
+    int mask;
+    QueryTriggerInteraction triggers;
+    bool globalTriggers;
+    const char* hit;  // object name, or null for no hit
+    float distance;
+    glm::vec3 normal;
+};
+
+}  // namespace
+
+TEST_F(QueryTest, RaycastFindsTheClosestHitTheMaskAllows) {
+    using Q = QueryTriggerInteraction;
+    const glm::vec3 back(0.f, 0.f, -1.f), fwd(0.f, 0.f, 1.f), down(0.f, -1.f, 0.f);
+    const int all = Physics::kAllLayers, def = Physics::kDefaultRaycastLayers;
+    const RayCase cases[] = {
+        {"default mask skips the trigger", fwd, Physics::kInfinity, def, Q::UseGlobal, false, "Enemy", 4.5f, back},
+        {"direction need not be unit", fwd * 7.f, Physics::kInfinity, def, Q::UseGlobal, false, "Enemy", 4.5f, back},
+        {"player layer only", fwd, Physics::kInfinity, LayerMask::GetMask("Player"), Q::UseGlobal, false, "PlayerWall", 9.5f, back},
+        {"everything but enemies", fwd, Physics::kInfinity, ~LayerMask::GetMask("Enemy"), Q::UseGlobal, false, "PlayerWall", 9.5f, back},
+        {"default layer: only a trigger there", fwd, Physics::kInfinity, LayerMask::GetMask("Default"), Q::UseGlobal, false, nullptr, 0.f, {}},
+        {"triggers asked for", fwd, Physics::kInfinity, def, Q::Collide, false, "Zone", 2.f, back},
+        {"triggers on globally", fwd, Physics::kInfinity, def, Q::UseGlobal, true, "Zone", 2.f, back},
+        {"triggers refused despite global", fwd, Physics::kInfinity, def, Q::Ignore, true, "Enemy", 4.5f, back},
+        {"too short", fwd, 4.f, def, Q::UseGlobal, false, nullptr, 0.f, {}},
+        {"just long enough", fwd, 4.6f, def, Q::UseGlobal, false, "Enemy", 4.5f, back},
+        {"ignore raycast layer is skipped by default", back, Physics::kInfinity, def, Q::UseGlobal, false, nullptr, 0.f, {}},
+        {"ignore raycast layer when asked", back, Physics::kInfinity, all, Q::UseGlobal, false, "Hidden", 4.5f, fwd},
+        {"ground below", down, Physics::kInfinity, LayerMask::GetMask("Ground"), Q::UseGlobal, false, "Ground", 1.f, kUp},
+        {"nothing of that layer below", down, Physics::kInfinity, LayerMask::GetMask("Enemy"), Q::UseGlobal, false, nullptr, 0.f, {}},
+        {"zero direction", glm::vec3(0.f), Physics::kInfinity, all, Q::UseGlobal, false, nullptr, 0.f, {}},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::SetQueriesHitTriggers(c.globalTriggers);
+        RaycastHit hit;
+        const glm::vec3 origin(0.f, 1.f, 0.f);
+        const bool got = Physics::Raycast(origin, c.dir, hit, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(Physics::Raycast(origin, c.dir, c.maxDistance, c.mask, c.triggers), got);
+        ASSERT_EQ(got, c.hit != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->gameObject()->Name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.point, origin + glm::normalize(c.dir) * c.distance), 0.f, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.f, 1e-4f);
+        const bool enemy = std::string(c.hit) == "Enemy";
+        EXPECT_EQ(hit.rigidbody != nullptr, enemy);
+        if (enemy) {
+            EXPECT_EQ(hit.rigidbody, hit.collider->GetComponent<Rigidbody>());
+        }
+    }
+    Physics::SetQueriesHitTriggers(false);
+}
+
+TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
+    auto hits = Physics::RaycastAll({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, Physics::kInfinity, Physics::kAllLayers,
+                                    QueryTriggerInteraction::Collide);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject()->Name(), "Zone");
+    EXPECT_EQ(hits[1].collider->gameObject()->Name(), "Enemy");
+    EXPECT_EQ(hits[2].collider->gameObject()->Name(), "PlayerWall");
+    EXPECT_NEAR(hits[2].distance, 9.5f, 1e-4f);
+    EXPECT_EQ(Physics::RaycastAll({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}).size(), 2u);
+}
+
+TEST_F(QueryTest, SphereCastAndOverlapSphere) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0.f, 1.f, 0.f}, 0.4f, {0.f, 0.f, 1.f}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->Name(), "Enemy");
+    EXPECT_NEAR(hit.distance, 4.1f, 0.02f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast({0.f, 1.f, 0.f}, 0.4f, {0.f, 0.f, 1.f}, hit, 3.f));
+
+    auto near = Physics::OverlapSphere({0.f, 1.f, 5.f}, 0.8f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->gameObject()->Name(), "Enemy");
+    EXPECT_TRUE(Physics::OverlapSphere({0.f, 1.f, 5.f}, 0.8f, LayerMask::GetMask("Player")).empty());
+    // Reaching down to the ground and across to the trigger (only when asked).
+    EXPECT_EQ(Physics::OverlapSphere({0.f, 1.f, 3.75f}, 1.2f).size(), 2u);
+    EXPECT_EQ(Physics::OverlapSphere({0.f, 1.f, 3.75f}, 1.2f, Physics::kAllLayers, QueryTriggerInteraction::Collide).size(), 3u);
+}
+
+TEST_F(QueryTest, QueriesSeeMovedTransformsAfterASyncOrAStep) {
+    Steps(1);
+    GameObject* wall = W().Find("PlayerWall");
+    wall->transform().SetPosition({0.f, 1.f, 20.f});
+    const int mask = LayerMask::GetMask("Player");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, hit, 100.f, mask));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);  // still where the last step saw it
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, hit, 100.f, mask));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
+    // Scale counts too, after the next step.
+    wall->transform().SetLocalScale({1.f, 1.f, 3.f});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, hit, 100.f, mask));
+    EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
+}
+
+TEST(LayerMaskTest, NamesAndMasks) {
+    const std::pair<const char*, int> named[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
+                                                 {"Water", 4},   {"UI", 5},            {"Player", 8},
+                                                 {"Enemy", 9},   {"DeadVehicle", 10},  {"DestroyableObject", 11},
+                                                 {"Ground", 12}};
+    for (auto [name, layer] : named) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LayerMask::NameToLayer(name), layer);
+        EXPECT_EQ(LayerMask::LayerToName(layer), name);
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask("Player", "Enemy"), (1 << 8) | (1 << 9));
+    EXPECT_TRUE(LayerMask(LayerMask::GetMask("Ground")).Contains(Layers::Ground));
+
+    LogCapture log;
+    EXPECT_EQ(LayerMask::GetMask("Player", "Nope"), 1 << 8);
+    EXPECT_EQ(log.Count("Nope", LogLevel::Warning), 1);
+
+    LayerMask::SetLayerName(20, "Pickups");
+    EXPECT_EQ(LayerMask::NameToLayer("Pickups"), 20);
+    EXPECT_EQ(LayerMask::GetMask("Pickups"), 1 << 20);
+    LayerMask::SetLayerName(20, "");
+    EXPECT_EQ(LayerMask::NameToLayer("Pickups"), -1);
+}
