@@ -16,7 +16,8 @@ SceneManager::SceneManager(World& world) : m_world(world) {
     m_world.SetScenes(this);
 }
 
-SceneManager::~SceneManager() { m_world.SetScenes(nullptr); }
+// The engine destroys the world before its scene manager, so there is no world left to detach from.
+SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(const std::string& name, SceneFactory factory) { m_factories[name] = std::move(factory); }
 
