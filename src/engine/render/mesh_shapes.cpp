@@ -58,12 +58,12 @@ MeshPtr Box(const glm::vec3& size) {
     auto m = std::make_shared<Mesh>();
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 X(h.x, 0, 0), Y(0, h.y, 0), Z(0, 0, h.z);
-    AddFace(*m, X, Z, Y);
-    AddFace(*m, -X, -Z, Y);
-    AddFace(*m, Y, X, Z);
-    AddFace(*m, -Y, X, -Z);
-    AddFace(*m, Z, -X, Y);
-    AddFace(*m, -Z, X, Y);
+    AddFace(*m, X, -Z, Y);
+    AddFace(*m, -X, Z, Y);
+    AddFace(*m, Y, X, -Z);
+    AddFace(*m, -Y, X, Z);
+    AddFace(*m, Z, X, Y);
+    AddFace(*m, -Z, -X, Y);
     return Finish(m, "Box");
 }
 
@@ -164,9 +164,9 @@ MeshPtr Plane(float width, float depth, int subdivisions, float uvTiles) {
 MeshPtr Wedge(const glm::vec3& size) {
     auto m = std::make_shared<Mesh>();
     const glm::vec3 h = size * 0.5f;
-    AddFace(*m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z});   // bottom
-    AddFace(*m, {0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0});    // back
-    AddFace(*m, {0, 0, 0}, {h.x, 0, 0}, {0, h.y, h.z});     // slope
+    AddFace(*m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, h.z});    // bottom
+    AddFace(*m, {0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0});     // back
+    AddFace(*m, {0, 0, 0}, {-h.x, 0, 0}, {0, h.y, h.z});    // slope
     for (int side = -1; side <= 1; side += 2) {
         const glm::vec3 n(float(side), 0.f, 0.f);
         const float x = side * h.x;

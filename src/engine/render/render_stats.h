@@ -13,7 +13,11 @@ struct RenderStats {
     int particles = 0;
     int particleSystems = 0;
     int uiBatches = 0;
-    int uploads = 0;      // meshes and textures sent to the GPU this frame (0 after Prewarm)
+    int uploads = 0;
+    int sceneWidth = 0;   // the 3D scene's resolution (window size times the render scale)
+    int sceneHeight = 0;
+    int msaaSamples = 0;
+    bool shadowMap = false;      // meshes and textures sent to the GPU this frame (0 after Prewarm)
     double gatherMs = 0;  // CPU: culling, sorting, batching, particle packing
     double submitMs = 0;  // CPU: GL calls (with a software GL this includes its vertex work)
     double gpuWaitMs = 0; // glFinish after submission, when RendererOptions::measureGpu is set

@@ -103,10 +103,12 @@ void Renderer::Prewarm() {
                 m_device->Cache().Texture(m->texture, gl::TextureUse::Material);
         }
     }
+    int uploads = m_device->Cache().TakeUploadCount();
     Draw(true);
+    uploads += m_stats.uploads;
     Draw(false);
+    uploads += m_stats.uploads;
     glFinish();
-    const int uploads = m_device->Cache().TakeUploadCount();
     m_stats.uploads = 0;
     Log::Info("renderer: prewarmed {} meshes, {} textures ({} uploads) in {:.1f} ms", m_device->Cache().MeshCount(),
               m_device->Cache().TextureCount(), uploads,

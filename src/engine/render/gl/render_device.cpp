@@ -86,7 +86,11 @@ void RenderDevice::DrawFrame(glm::ivec2 windowSize, glm::ivec2 drawableSize, con
     int samples = std::min<int>(q.msaaSamples, m_maxSamples);
     if (samples < 2) samples = 0;
 
+    stats.sceneWidth = m_sceneSize.x;
+    stats.sceneHeight = m_sceneSize.y;
+    stats.msaaSamples = samples;
     Gather(windowSize, q, warm, stats);
+    stats.shadowMap = m_sun.shadows;
     stats.gatherMs = MsSince(start);
     const auto submit = std::chrono::steady_clock::now();
 
