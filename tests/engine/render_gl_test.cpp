@@ -153,3 +153,26 @@ TEST_F(RenderTest, ShadersCompileAsDesktopAndEsGlsl) {
     const auto errors = m_renderer->CheckShaderDialects();
     for (const std::string& e : errors) ADD_FAILURE() << e;
 }
+
+TEST_F(RenderTest, KeptFrameAndRedrawnFrameAreTheSamePicture) {
+    Open(160, 90);
+    RenderSettings::Get().skybox = MakeSkyMaterial();
+    RenderSettings::Get().skybox->SetFloat("_CloudSpeed", 0.f);  // the same sky frame after frame
+    Prop(Shapes::Sphere(1.f), MakeLitMaterial({0.9f, 0.2f, 0.1f, 1.f}), {0.f, 0.f, 6.f});
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({40.f, 30.f, 0.f});
+    RunFrames(1);
+    const Picture redrawn = Grab();
+    m_renderer->Options().keepLastFrame = true;
+    RunFrames(1);
+    const Picture kept = Grab();
+    ASSERT_EQ(kept.rgba.size(), redrawn.rgba.size());
+    EXPECT_EQ(kept.rgba, redrawn.rgba);
+    EXPECT_GT(kept.DistinctColors(), 100);
+    const std::string path = OutPath("kept.png");
+    ASSERT_TRUE(m_renderer->SaveScreenshot(path));
+    EXPECT_EQ(LoadPng(path).rgba, kept.rgba);
+    m_renderer->Options().keepLastFrame = false;
+    RunFrames(1);
+    EXPECT_EQ(Grab().rgba, kept.rgba) << "no stale kept copy once keeping stops";
+}

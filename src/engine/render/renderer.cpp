@@ -39,6 +39,7 @@ void Renderer::Draw(bool warm) {
     const glm::ivec2 drawable = m_window.DrawableSize();
     const UiDrawList* ui = m_ui ? &m_ui->BuildDrawList(size) : nullptr;
     GLuint target = 0;
+    m_keptValid = false;
     if (m_options.keepLastFrame) {
         if (!m_keptFbo || m_keptSize != drawable) {
             if (!m_keptFbo) {
@@ -104,9 +105,11 @@ void Renderer::Prewarm() {
         }
     }
     int uploads = m_device->Cache().TakeUploadCount();
-    Draw(true);
-    uploads += m_stats.uploads;
-    Draw(false);
+    // Every pipeline state at a thumbnail's size: a software GL compiles the same code for it as
+    // for the full frame, and the rasteriser has next to nothing to do.
+    const glm::ivec2 size = m_window.Size();
+    const UiDrawList* ui = m_ui ? &m_ui->BuildDrawList(size) : nullptr;
+    m_device->DrawFrame(size, glm::max(m_window.DrawableSize() / 40, glm::ivec2(8)), ui, 0, true, m_stats);
     uploads += m_stats.uploads;
     glFinish();
     m_stats.uploads = 0;

@@ -12,7 +12,7 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(m_emptyVao);
     glActiveTexture(GL_TEXTURE0);
-    if (!m_blurOn) {
+    if (!m_blurOn || m_warm) {
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glViewport(0, 0, drawable.x, drawable.y);
         GlProgram& p = Program(ProgramId::Copy);
@@ -21,7 +21,7 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
         glBindTexture(GL_TEXTURE_2D, m_scene.Texture());
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
-        return;
+        if (!m_blurOn) return;  // warming runs both paths
     }
     // Blur a quarter-size copy twice (horizontal, vertical), then mix it in outside the focus area.
     const glm::ivec2 small = glm::max(m_sceneSize / 4, glm::ivec2(1));

@@ -24,7 +24,11 @@ out vec4 v_shadowPos;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // Cofactor matrix: the inverse transpose up to scale, without a per-vertex inverse.
+    mat3 m = mat3(model);
+    vec3 c0 = cross(m[1], m[2]);
+    float flip = dot(m[0], c0) < 0.0 ? -1.0 : 1.0;
+    v_normal = (c0 * a_normal.x + cross(m[2], m[0]) * a_normal.y + cross(m[0], m[1]) * a_normal.z) * flip;
     v_worldPos = world.xyz;
     v_uv = a_uv * u_tiling;
     v_shadowPos = u_lightViewProj * vec4(world.xyz + normalize(v_normal) * u_normalBias, 1.0);
