@@ -90,7 +90,8 @@ TEST_F(RenderTest, EsContextDrawsTheShowcase) {
     m_renderer->Prewarm();
     RunFrames(10);
     EXPECT_TRUE(m_renderer->CheckShaderDialects().empty());
-    Picture p = Grab();
+    ASSERT_TRUE(m_renderer->SaveScreenshot(OutPath("showcase-es.png")));
+    Picture p = LoadPng(OutPath("showcase-es.png"));
     EXPECT_GT(p.DistinctColors(), 1500);
     EXPECT_GT(p.LumaStdDev(), 0.05f);
 }

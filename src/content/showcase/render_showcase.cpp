@@ -47,6 +47,8 @@ void SetUpWorld() {
     rs = RenderSettings{};
     SkyOptions sky;
     sky.rotation = 20.f;
+    sky.mountains = {0.34f, 0.40f, 0.50f};
+    sky.mountainHeight = 5.f;
     rs.skybox = MakeSkyMaterial(sky);
     rs.fogColor = sky.horizon;
 
@@ -72,7 +74,8 @@ void AddCamera(glm::vec3 from, glm::vec3 at) {
 GameObject* BuildShowcaseTruck(const char* name, float r, float g, float b) {
     static const MeshPtr body = Shapes::RoundedBox({2.3f, 0.55f, 4.3f}, 0.18f, 3);
     static const MeshPtr cab = Shapes::RoundedBox({1.9f, 0.95f, 1.9f}, 0.22f, 3);
-    static const MeshPtr glass = Shapes::RoundedBox({1.7f, 0.6f, 1.95f}, 0.12f, 2);
+    static const MeshPtr glass = Shapes::RoundedBox({1.96f, 0.5f, 1.7f}, 0.12f, 2);
+    static const MeshPtr stack = Shapes::Cylinder(0.09f, 1.1f, 12);
     static const MeshPtr bar = Shapes::Box({2.5f, 0.28f, 0.3f});
     static const MeshPtr tyre = Shapes::Torus(0.5f, 0.4f, 28, 14);
     static const MeshPtr hub = Shapes::Cylinder(0.42f, 0.62f, 18);
@@ -103,7 +106,9 @@ GameObject* BuildShowcaseTruck(const char* name, float r, float g, float b) {
     };
     part("Body", body, paint, {0.f, 1.45f, 0.f});
     part("Cab", cab, paint, {0.f, 0.72f, -0.35f}, "Body");
-    part("Glass", glass, window, {0.f, 0.78f, -0.33f}, "Body");
+    part("Glass", glass, window, {0.f, 0.8f, -0.25f}, "Body");
+    part("StackL", stack, chrome, {-0.7f, 1.f, -1.5f}, "Body");
+    part("StackR", stack, chrome, {0.7f, 1.f, -1.5f}, "Body");
     part("FrontBar", bar, chrome, {0.f, -0.2f, 2.2f}, "Body");
     part("RearBar", bar, chrome, {0.f, -0.2f, -2.2f}, "Body");
     part("FrontAxle", axle, dark, {0.f, 0.9f, 1.45f}, {}, {0.f, 0.f, 90.f});
@@ -161,8 +166,8 @@ void BuildRenderShowcase() {
 
     // Effects.
     auto boom = Looping(ParticlePresets::Explosion(), 1.2f);
-    SpawnParticles(boom, {-7.5f, 0.8f, 13.f}, nullptr, "Explosion");
-    SpawnParticles(ParticlePresets::Smoke(), {-7.5f, 0.5f, 13.f}, nullptr, "Smoke");
+    SpawnParticles(boom, {-3.2f, 0.8f, 13.5f}, nullptr, "Explosion");
+    SpawnParticles(ParticlePresets::Smoke(), {-3.2f, 0.5f, 13.5f}, nullptr, "Smoke");
     SpawnParticles(ParticlePresets::Smoke(), {9.f, 0.3f, 16.f}, nullptr, "Smoke");
     SpawnParticles(Looping(ParticlePresets::Sparks(), 0.7f), {5.2f, 1.6f, 5.5f}, nullptr, "Sparks");
     auto confetti = Looping(ParticlePresets::Confetti(), 2.5f);

@@ -44,8 +44,8 @@ ParticleSettings Smoke() {
     ParticleSettings s;
     s.duration = 5.f;
     s.simulationSpace = ParticleSpace::World;
-    s.maxParticles = 80;
-    s.rateOverTime = 14.f;
+    s.maxParticles = 90;
+    s.rateOverTime = 18.f;
     s.shape = EmitShape::Cone;
     s.angle = 12.f;
     s.radius = 0.4f;
@@ -57,8 +57,8 @@ ParticleSettings Smoke() {
     s.constantForce = {0.35f, 0.4f, 0.f};  // rises and leans with a light wind
     s.drag = 0.3f;
     s.startColor = {0.42f, 0.42f, 0.44f, 1.f};
-    s.colorOverLifetime.keys = {{0.f, {0.8f, 0.8f, 0.8f, 0.f}}, {0.1f, {1.f, 1.f, 1.f, 0.85f}},
-                                {1.f, {1.6f, 1.6f, 1.6f, 0.f}}};
+    s.colorOverLifetime.keys = {{0.f, {0.7f, 0.7f, 0.7f, 0.f}}, {0.1f, {1.f, 1.f, 1.f, 0.9f}},
+                                {0.6f, {1.3f, 1.3f, 1.3f, 0.5f}}, {1.f, {1.6f, 1.6f, 1.6f, 0.f}}};
     s.sizeOverLifetime.keys = {{0.f, 0.5f}, {1.f, 2.8f}};
     s.look = ParticleLook::Puff;
     return s;
