@@ -146,10 +146,14 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
+    const double first = frames.empty() ? 0.0 : frames.front();
+    const double second = frames.size() > 1 ? frames[1] : 0.0;
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["max_ms"] = frames.back();  // a first-use stall would show here
+    state.counters["first_ms"] = first;
+    state.counters["second_ms"] = second;
     state.counters["scene_px"] = s.renderer->Stats().sceneWidth * s.renderer->Stats().sceneHeight;
     state.SetLabel(engine::QualitySettings::Name(static_cast<int>(state.range(0))));
 }

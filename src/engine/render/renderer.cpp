@@ -109,7 +109,7 @@ void Renderer::Prewarm() {
     // for the full frame, and the rasteriser has next to nothing to do.
     const glm::ivec2 size = m_window.Size();
     const UiDrawList* ui = m_ui ? &m_ui->BuildDrawList(size) : nullptr;
-    m_device->DrawFrame(size, glm::max(m_window.DrawableSize() / 40, glm::ivec2(8)), ui, 0, true, m_stats);
+    m_device->DrawFrame(size, m_window.DrawableSize(), ui, 0, true, m_stats);
     uploads += m_stats.uploads;
     glFinish();
     m_stats.uploads = 0;

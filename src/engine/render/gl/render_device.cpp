@@ -79,6 +79,7 @@ void RenderDevice::DrawFrame(glm::ivec2 windowSize, glm::ivec2 drawableSize, con
     const auto start = std::chrono::steady_clock::now();
     stats = RenderStats{};
     m_warm = warm;
+    m_viewScale = warm ? 1.f / 32.f : 1.f;
     m_windowSize = glm::max(windowSize, glm::ivec2(1));
     const QualityProfile& q = QualitySettings::Current();
     const glm::ivec2 drawable = glm::max(drawableSize, glm::ivec2(1));
@@ -95,6 +96,18 @@ void RenderDevice::DrawFrame(glm::ivec2 windowSize, glm::ivec2 drawableSize, con
     const auto submit = std::chrono::steady_clock::now();
 
     m_scene.Ensure(m_sceneSize, samples);
+    if (warm) {
+        // Touch every full-size target once now, so their first real frame isn't paying for it.
+        m_blurA.Ensure(glm::max(m_sceneSize / 4, glm::ivec2(1)), false);
+        m_blurB.Ensure(glm::max(m_sceneSize / 4, glm::ivec2(1)), false);
+        for (GLuint fbo : {m_scene.DrawFbo(), m_blurA.Fbo(), m_blurB.Fbo()}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
     UploadInstances();
     if (m_sun.shadows) ShadowPass(stats);
     glBindFramebuffer(GL_FRAMEBUFFER, m_scene.DrawFbo());
@@ -148,7 +161,9 @@ void RenderDevice::Gather(glm::ivec2 windowSize, const QualityProfile& q, bool w
         cf.right = t.Right();
         cf.up = t.Up();
         const glm::vec4 r = cam->PixelRect();
-        cf.viewport = glm::ivec4(glm::round(glm::vec4(r.x * toScene.x, r.y * toScene.y, r.z * toScene.x, r.w * toScene.y)));
+        cf.viewport = glm::ivec4(glm::round(glm::vec4(r.x * toScene.x, r.y * toScene.y, r.z * toScene.x, r.w * toScene.y) *
+                                            m_viewScale));
+        cf.viewport = glm::max(cf.viewport, glm::ivec4(0, 0, 1, 1));
         BuildQueue(MeshRenderer::All(), Frustum::FromMatrix(cf.viewProj), cf.eye, cf.forward, cam->cullingMask,
                    QueueKind::Camera, cf.queue);
         stats.visibleMeshes += cf.queue.visible;

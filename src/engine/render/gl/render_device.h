@@ -121,6 +121,11 @@ private:
     bool m_blurOn = false;
     FocusParams m_blur;
     bool m_warm = false;
+    // Viewports shrink to a thumbnail while warming: the same GPU code runs, next to no pixels.
+    float m_viewScale = 1.f;
+    glm::ivec2 Scaled(glm::ivec2 size) const {
+        return glm::max(glm::ivec2(glm::vec2(size) * m_viewScale), glm::ivec2(1));
+    }
 };
 
 // The 4-cell particle atlas (soft dot, puff, spark, square), made once on the CPU.

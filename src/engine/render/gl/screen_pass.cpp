@@ -14,7 +14,8 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
     glActiveTexture(GL_TEXTURE0);
     if (!m_blurOn || m_warm) {
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
-        glViewport(0, 0, drawable.x, drawable.y);
+        const glm::ivec2 vp = Scaled(drawable);
+        glViewport(0, 0, vp.x, vp.y);
         GlProgram& p = Program(ProgramId::Copy);
         p.Use();
         p.Set("u_src", 0);
@@ -31,7 +32,8 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
     blur.Use();
     blur.Set("u_src", 0);
     const glm::vec2 texel = 1.f / glm::vec2(small) * std::max(0.f, m_blur.blurRadius);
-    glViewport(0, 0, small.x, small.y);
+    const glm::ivec2 smallVp = Scaled(small);
+    glViewport(0, 0, smallVp.x, smallVp.y);
     struct Step {
         GLuint src;
         const ColorTarget& dst;
@@ -49,7 +51,8 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
         ++stats.drawCalls;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
-    glViewport(0, 0, drawable.x, drawable.y);
+    const glm::ivec2 vp = Scaled(drawable);
+    glViewport(0, 0, vp.x, vp.y);
     GlProgram& p = Program(ProgramId::FocusComposite);
     p.Use();
     p.Set("u_sharp", 0);
@@ -70,8 +73,9 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
 void RenderDevice::UiPass(const UiDrawList& ui, glm::ivec2 windowSize, glm::ivec2 drawable, RenderStats& stats) {
     if (ui.vertices.empty() || ui.indices.empty()) return;
     const glm::ivec2 screen = ui.screenSize.x > 0 && ui.screenSize.y > 0 ? ui.screenSize : glm::max(windowSize, glm::ivec2(1));
-    const glm::vec2 toPx = glm::vec2(drawable) / glm::vec2(screen);
-    glViewport(0, 0, drawable.x, drawable.y);
+    const glm::vec2 toPx = glm::vec2(drawable) / glm::vec2(screen) * m_viewScale;
+    const glm::ivec2 vp = Scaled(drawable);
+    glViewport(0, 0, vp.x, vp.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -97,7 +101,7 @@ void RenderDevice::UiPass(const UiDrawList& ui, glm::ivec2 windowSize, glm::ivec
             const int x = static_cast<int>(b.clipRect.x * toPx.x);
             const int w = static_cast<int>(b.clipRect.z * toPx.x);
             const int h = static_cast<int>(b.clipRect.w * toPx.y);
-            const int y = drawable.y - static_cast<int>((b.clipRect.y + b.clipRect.w) * toPx.y);
+            const int y = vp.y - static_cast<int>((b.clipRect.y + b.clipRect.w) * toPx.y);
             glEnable(GL_SCISSOR_TEST);
             glScissor(x, y, std::max(0, w), std::max(0, h));
         } else {
