@@ -16,8 +16,7 @@ SceneManager::SceneManager(World& world) : m_world(world) {
     m_world.SetScenes(this);
 }
 
-// The engine frees the world first (its objects may still look scenes up while they go), so the
-// world is already gone here: nothing to unhook.
+// The engine destroys the world before its scene manager, so there is no world left to detach from.
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(const std::string& name, SceneFactory factory) { m_factories[name] = std::move(factory); }

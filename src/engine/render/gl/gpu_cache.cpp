@@ -1,0 +1,132 @@
+#include "engine/render/gl/gpu_cache.h"
+
+#include <cstddef>
+
+namespace engine::gl {
+namespace {
+template <class A, class B>
+bool SameOwner(const std::weak_ptr<A>& w, const std::shared_ptr<B>& s) {
+    return !w.owner_before(s) && !s.owner_before(w);
+}
+}  // namespace
+
+GpuCache::GpuCache() {
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GpuCache::~GpuCache() {
+    for (auto& [k, g] : m_meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [k, t] : m_textures) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &m_white);
+}
+
+void GpuCache::Upload(MeshGpu& g, const engine::Mesh& m) {
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(kInstanceAttrib + i);
+            glVertexAttribDivisor(kInstanceAttrib + i, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.version = m.Version();
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    ++m_uploads;
+}
+
+const MeshGpu& GpuCache::Mesh(const MeshPtr& mesh) {
+    MeshGpu& g = m_meshes[mesh.get()];
+    if (!SameOwner(g.owner, mesh)) {
+        g.owner = mesh;
+        g.version = 0;  // an old mesh at the same address: its buffers are reused, refilled below
+    }
+    if (g.version != mesh->Version()) Upload(g, *mesh);
+    return g;
+}
+
+GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex, TextureUse use) {
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+        return m_white;
+    TextureGpu& t = m_textures[tex.get()];
+    if (!SameOwner(t.owner, tex)) {
+        t.owner = tex;
+        t.version = 0;
+    }
+    if (t.id && t.version == tex->version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
+    const bool mips = use == TextureUse::Material;
+    const GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
+    const GLint min = mips ? (tex->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    const GLint wrap = mips ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.version = tex->version;
+    tex->gpuHandle = t.id;
+    tex->gpuVersion = tex->version;
+    ++m_uploads;
+    return t.id;
+}
+
+void GpuCache::Sweep() {
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int GpuCache::TakeUploadCount() {
+    const int n = m_uploads;
+    m_uploads = 0;
+    return n;
+}
+
+}  // namespace engine::gl

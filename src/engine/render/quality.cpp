@@ -1,0 +1,21 @@
+#include "engine/render/quality.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr QualityProfile kProfiles[QualitySettings::kLevels] = {
+    {"Low", 0.6f, 0, false, 0, 0.35f, false},
+    {"Medium", 0.85f, 2, false, 0, 0.7f, true},
+    {"High", 1.f, 4, true, 2048, 1.f, true},
+};
+int g_level = 2;
+}  // namespace
+
+void QualitySettings::SetLevel(int level) { g_level = std::clamp(level, 0, kLevels - 1); }
+int QualitySettings::GetLevel() { return g_level; }
+const QualityProfile& QualitySettings::Current() { return kProfiles[g_level]; }
+const QualityProfile& QualitySettings::Profile(int level) { return kProfiles[std::clamp(level, 0, kLevels - 1)]; }
+std::string QualitySettings::Name(int level) { return Profile(level).name; }
+
+}  // namespace engine
