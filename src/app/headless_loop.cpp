@@ -1,5 +1,7 @@
 #include "app/headless_loop.h"
 
+#include "app/services.h"
+
 #include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 
@@ -16,6 +18,7 @@ bool RunLimitReached(const Options& o, long long frames, double unscaledSeconds)
 int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstScene, RunSummary& out) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    std::unique_ptr<Services> services = StartServices(e, true);
     if (!firstScene.empty()) e.Scenes().LoadScene(firstScene);
     FrameStats stats;
     long long frames = 0;
@@ -35,6 +38,7 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
     out.frameMsMax = stats.Percentile(100);
     out.peakRssMb = FrameStats::PeakRssMb();
     out.scene = e.Scenes().ActiveSceneName();
+    for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
     return 0;
 }
 

@@ -1,12 +1,94 @@
 #include "app/windowed_loop.h"
 
+#include "app/headless_loop.h"
+#include "app/services.h"
+#include "engine/app/app_services.h"
+#include "engine/audio/sounds.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+#include "engine/store/store.h"
+#include "engine/window/window.h"
+
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 
 namespace app {
 
-int RunWindowed(engine::Engine&, const Options&, const std::string&, RunSummary&) {
-    std::fprintf(stderr, "crashfire: windowed play is not built yet; use --headless\n");
-    return 1;
+int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstScene, RunSummary& out) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+
+    engine::WindowConfig wc;
+    wc.width = o.windowWidth;
+    wc.height = o.windowHeight;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(wc, &error);
+    if (!window) {
+        std::fprintf(stderr, "crashfire: %s\n", error.c_str());
+        return 1;
+    }
+    engine::RendererOptions ro;
+    ro.keepLastFrame = !o.screenshot.empty();
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(*window, ro, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "crashfire: cannot start the renderer: %s\n", error.c_str());
+        return 1;
+    }
+    if (o.quality >= 0) engine::QualitySettings::SetLevel(o.quality);
+    std::unique_ptr<Services> services = StartServices(e, false);
+    e.AddSystem(renderer.get());
+    // Everything a new scene needs on the GPU goes up while it loads, never in play.
+    auto prewarm = e.Scenes().sceneLoaded.AddListener([&](const std::string&) { renderer->Prewarm(); });
+
+    if (!firstScene.empty()) e.Scenes().LoadScene(firstScene);
+
+    FrameStats stats;
+    long long frames = 0;
+    double unscaled = 0;
+    auto last = Clock::now();
+    while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+        window->PollEvents([&](const SDL_Event& ev) {
+            if (ev.type == SDL_APP_WILLENTERBACKGROUND) e.GetStore().Checkpoint();
+        });
+        if (window->CloseRequested()) break;
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const auto t0 = Clock::now();
+        e.Step(static_cast<float>(elapsed), elapsed);  // the renderer draws, swaps and paces in LateFrame
+        stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ++frames;
+        unscaled += elapsed;
+    }
+
+    if (!o.screenshot.empty()) {
+        if (renderer->SaveScreenshot(o.screenshot, &error))
+            engine::Log::Info("screenshot written to {}", o.screenshot);
+        else
+            std::fprintf(stderr, "crashfire: --screenshot: %s\n", error.c_str());
+    }
+    e.GetStore().Checkpoint();
+    e.Scenes().sceneLoaded.RemoveListener(prewarm);
+    e.RemoveSystem(renderer.get());
+
+    out.frames = frames;
+    out.gameSeconds = e.GetClock().GameTime();
+    out.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out.frameMsP50 = stats.Percentile(50);
+    out.frameMsP99 = stats.Percentile(99);
+    out.frameMsMax = stats.Percentile(100);
+    out.peakRssMb = FrameStats::PeakRssMb();
+    out.scene = e.Scenes().ActiveSceneName();
+    // Scene objects go before the renderer and window they draw with.
+    for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
+    renderer.reset();
+    services.reset();
+    window.reset();
+    return 0;
 }
 
 }  // namespace app

@@ -59,7 +59,7 @@ void SetUpWorld() {
     light->intensity = 1.05f;
 }
 
-void AddCamera(glm::vec3 from, glm::vec3 at) {
+Camera* AddCamera(glm::vec3 from, glm::vec3 at) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition(from);
@@ -67,6 +67,7 @@ void AddCamera(glm::vec3 from, glm::vec3 at) {
     auto* c = cam->AddComponent<Camera>();
     c->fieldOfView = 55.f;
     c->farClipPlane = 400.f;
+    return c;
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ GameObject* BuildShowcaseTruck(const char* name, float r, float g, float b) {
 
 void BuildRenderShowcase() {
     SetUpWorld();
-    AddCamera({-3.5f, 4.2f, -9.5f}, {1.5f, 1.2f, 5.f});
+    Camera* camera = AddCamera({-3.5f, 4.2f, -9.5f}, {1.5f, 1.2f, 5.f});
 
     Prop("Ground", Shapes::Plane(240.f, 240.f, 1, 1.f), Textured(MakeDirtTexture(), {40.f, 40.f}, 0.05f), {0, 0, 0});
     BuildShowcaseTruck("Truck", 0.85f, 0.12f, 0.1f)->transform().SetPositionAndRotation({0.f, 0.f, 2.f},
@@ -173,7 +174,8 @@ void BuildRenderShowcase() {
     auto confetti = Looping(ParticlePresets::Confetti(), 2.5f);
     SpawnParticles(confetti, {-1.5f, 0.5f, 9.f}, nullptr, "Confetti");
 
-    auto* blur = Camera::main()->gameObject()->AddComponent<FocusBlur>();
+    // Not Camera::main(): a scene being loaded has not woken its camera yet.
+    auto* blur = camera->gameObject()->AddComponent<FocusBlur>();
     blur->focusSize = 0.75f;
     blur->falloff = 0.45f;
     blur->strength = 0.9f;

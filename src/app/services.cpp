@@ -1,0 +1,30 @@
+#include "app/services.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sounds.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+
+namespace app {
+
+Services::Services() = default;
+
+Services::~Services() {
+    // Audio first: its voices refer to clips owned by scene objects' sources.
+    audio.reset();
+    physics.reset();
+}
+
+std::unique_ptr<Services> StartServices(engine::Engine& e, bool headless) {
+    auto s = std::make_unique<Services>();
+    s->physics = std::make_unique<engine::PhysicsWorld>(e);
+    engine::AudioSystemOptions ao;
+    ao.headless = headless;
+    s->audio = std::make_unique<engine::AudioSystem>(e, ao);
+    // Windowed, sounds are synthesised on a worker while the first scene builds; headless runs
+    // make the few they use on demand.
+    if (!headless) engine::Sounds::PreloadAsync();
+    return s;
+}
+
+}  // namespace app
