@@ -21,9 +21,10 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)), m_random(m_co
 }
 
 Engine::~Engine() {
-    // Scene objects go first: their destructors may still read the store or the clock.
-    m_world.reset();
+    // Scene objects go before the store: their destructors may still read it or the clock.
+    // The scene manager lets go of the world in its destructor, so it must go first.
     m_scenes.reset();
+    m_world.reset();
     m_store.reset();
     g_current = nullptr;
 }
