@@ -122,7 +122,8 @@ bool ScrollRect::PointerLocal(glm::vec2 screen, glm::vec2* local) const {
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e) {
     if (!m_content || m_dragging) return;
-    if (!PointerLocal(e.position, &m_pointerStart)) return;
+    // From where the finger went down, so the content stays under it once past the threshold.
+    if (!PointerLocal(e.pressPosition, &m_pointerStart)) return;
     m_dragging = true;
     m_dragPointer = e.pointerId;
     m_contentStart = m_content->AnchoredPosition();
@@ -173,7 +174,10 @@ void ScrollRect::LateUpdate() {
     if (!m_dragging && (offset != glm::vec2(0.f) || m_velocity != glm::vec2(0.f))) {
         glm::vec2 p = c->AnchoredPosition();
         for (int a = 0; a < 2; ++a) {
-            if (movementType == MovementType::Elastic && offset[a] != 0.f) {
+            if (movementType == MovementType::Elastic && offset[a] != 0.f && std::fabs(offset[a]) < 0.5f) {
+                p[a] += offset[a];  // the spring's tail crawls; land it
+                m_velocity[a] = 0.f;
+            } else if (movementType == MovementType::Elastic && offset[a] != 0.f) {
                 float v = m_velocity[a];
                 p[a] = SmoothDamp(p[a], p[a] + offset[a], v, elasticity, dt);
                 if (std::fabs(v) < 1.f) v = 0.f;
