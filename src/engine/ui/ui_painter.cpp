@@ -66,10 +66,19 @@ void UiPainter::Quad(const glm::vec2 pos[4], const glm::vec2 uv[4], glm::vec4 co
     }
     PrepareBatch();
     const glm::u8vec4 c = ToColor8(color);
-    uint32_t v[4];
-    for (int i = 0; i < 4; ++i) v[i] = AddVertex(s[i], uv[i], c);
-    auto& idx = m_list.indices;
-    idx.insert(idx.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    const auto base = static_cast<uint32_t>(m_list.vertices.size());
+    m_list.vertices.resize(base + 4);
+    UiVertex* v = &m_list.vertices[base];
+    for (int i = 0; i < 4; ++i) v[i] = {s[i], uv[i], c};
+    const size_t ib = m_list.indices.size();
+    m_list.indices.resize(ib + 6);
+    uint32_t* idx = &m_list.indices[ib];
+    idx[0] = base;
+    idx[1] = base + 1;
+    idx[2] = base + 2;
+    idx[3] = base;
+    idx[4] = base + 2;
+    idx[5] = base + 3;
     m_list.batches.back().indexCount += 6;
 }
 
