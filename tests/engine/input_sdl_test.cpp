@@ -117,3 +117,25 @@ TEST(InputSdl, WindowResizeKeepsThePixelRatioAndStrayPadEventsAreIgnored) {
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.GamepadCount(), 0);
 }
+
+TEST(InputSdl, LosingFocusLetsGoOfEverythingHeld) {
+    InputState in;
+    in.SetScreenSize({1280, 720});
+    in.HandleEvent(KeyEvent(SDL_SCANCODE_W, true));
+    in.HandleEvent(MouseButtonEvent(true, 10, 10));
+    in.HandleEvent(FingerEvent(SDL_FINGERDOWN, 7, 1, 0.5f, 0.5f));
+    in.InjectGamepadButton(0, GamepadButton::RightShoulder, true);
+    in.BeginFrame(0.016f);
+    ASSERT_TRUE(in.GetKey(Key::W));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    in.HandleEvent(e);
+    in.BeginFrame(0.016f);
+    EXPECT_TRUE(in.GetKeyUp(Key::W));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_EQ(in.FindTouch(0)->phase, TouchPhase::Canceled);
+    EXPECT_FALSE(in.Pointers().back().down);
+    EXPECT_TRUE(in.GetGamepadButtonUp(0, GamepadButton::RightShoulder));
+    EXPECT_FALSE(in.GetButton("Fire"));
+}

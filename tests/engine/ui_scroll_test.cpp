@@ -87,6 +87,15 @@ TEST_F(ScrollTest, ClampedRowStopsAtBothEnds) {
     EXPECT_NEAR(row.content->AnchoredPosition().x, -290.f, 1e-3f);
     RunFrames(5);
     EXPECT_NEAR(row.content->AnchoredPosition().x, -290.f, 1e-3f);
+
+    // The mouse wheel over the row scrolls it along, a step at a time, within the ends.
+    m_input.InjectMouseMove(Screen(400, 175));
+    m_input.InjectMouseWheel({0.f, -2.f});
+    RunFrames(1);
+    EXPECT_NEAR(row.content->AnchoredPosition().x, -290.f + 2.f * row.scroll->scrollSensitivity, 1e-3f);
+    m_input.InjectMouseWheel({0.f, -50.f});
+    RunFrames(1);
+    EXPECT_NEAR(row.content->AnchoredPosition().x, 0.f, 1e-3f);
 }
 
 TEST_F(ScrollTest, ElasticRowOverstretchesThenSpringsBack) {

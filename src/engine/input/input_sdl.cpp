@@ -141,7 +141,12 @@ void InputState::HandleEvent(const SDL_Event& e) {
             }
             return;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+            ReleaseAll();
+            return;
         case SDL_WINDOWEVENT:
+            // Ups for what is held now will never arrive; a stuck gas pedal is worse than a lost hold.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // Keep the drawable-to-window ratio; the window code sets the exact drawable size.
                 const glm::vec2 ratio = glm::vec2(m_drawableSize) / glm::vec2(m_windowSize);

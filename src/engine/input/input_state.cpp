@@ -63,6 +63,20 @@ void InputState::Reset() {
     m_pointers.clear();
 }
 
+void InputState::ReleaseAll() {
+    for (size_t i = 1; i < m_keys.size(); ++i)
+        if (m_keys[i]) InjectKey(static_cast<Key>(i), false);
+    for (int b = 0; b < 3; ++b)
+        if (m_realMouse[size_t(b)]) InjectMouseButton(static_cast<MouseButton>(b), false);
+    for (const Touch& t : m_touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            InjectTouch(t.fingerId, t.position, TouchPhase::Canceled);
+    for (int p = 0; p < kMaxGamepads; ++p)
+        for (size_t b = 0; b < m_pads[size_t(p)].buttons.size(); ++b)
+            if (m_pads[size_t(p)].buttons[b]) InjectGamepadButton(p, static_cast<GamepadButton>(b), false);
+    m_sdlFingers.clear();
+}
+
 // --- injection ---
 
 void InputState::InjectKey(Key key, bool down) {

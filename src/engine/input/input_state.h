@@ -79,6 +79,9 @@ public:
     glm::ivec2 ScreenSize() const { return m_drawableSize; }
     // Forgets every key, button, touch and pad (bindings stay).
     void Reset();
+    // Queues a release of everything held (keys, buttons, fingers as canceled), as when the window
+    // loses focus or the app goes to the background and the ups would never come.
+    void ReleaseAll();
 
     // Scripted input for tests and bots: queued like device events, applied by the next BeginFrame.
     // Positions are drawable pixels, top-left origin.

@@ -94,7 +94,8 @@ void UiSystem::Visit(GameObject* g, const Rect& parentRect, const glm::mat3& par
         const UiVisual fx = rt->Effect();
         alpha *= fx.alpha;
         const Transform& t = g->transform();
-        const float rot = t.LocalEulerAngles().z;
+        const glm::quat& q = t.LocalRotation();
+        const float rot = (q.x == 0.f && q.y == 0.f && q.z == 0.f) ? 0.f : t.LocalEulerAngles().z;
         toCanvas = parentToCanvas * UiTranslate(pivotPos + fx.offset) * (rot != 0.f ? UiRotate(rot) : glm::mat3(1.f)) *
                    UiScale(glm::vec2(t.LocalScale()) * fx.scale);
         rt->SetLayoutResult(rect, toCanvas, m_scale, m_screenH);
