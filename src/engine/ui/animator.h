@@ -70,7 +70,8 @@ public:
     void ResetTrigger(const std::string& name);
     bool HasParameter(const std::string& name) const { return m_params.count(name) > 0; }
 
-    // Whether rule i is running (a looping one while its condition holds; a one-shot until done).
+    // Whether rule i is running: a bool/int rule while its condition holds (one-shot kinds hold
+    // their end pose), a trigger or on-enable rule until its animation is done.
     bool IsPlaying(size_t rule) const { return rule < m_state.size() && m_state[rule].playing; }
     // Restarts rule i now whatever its condition.
     void Play(size_t rule);
