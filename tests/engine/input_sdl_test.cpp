@@ -87,6 +87,8 @@ TEST(InputSdl, FingersGetSmallIdsAndDrawablePositions) {
     in.HandleEvent(FingerEvent(SDL_FINGERMOTION, 7, 55, 0.2f, 0.9f));
     in.HandleEvent(FingerEvent(SDL_FINGERUP, 7, 987654321, 0.5f, 0.25f));
     in.BeginFrame(0.016f);
+    ASSERT_NE(in.FindTouch(1), nullptr);
+    ASSERT_NE(in.FindTouch(0), nullptr);
     EXPECT_EQ(in.FindTouch(1)->phase, TouchPhase::Moved);
     EXPECT_NEAR(in.FindTouch(1)->position.x, 256.f, 1e-3f);
     EXPECT_EQ(in.FindTouch(0)->phase, TouchPhase::Ended);
@@ -134,6 +136,7 @@ TEST(InputSdl, LosingFocusLetsGoOfEverythingHeld) {
     in.BeginFrame(0.016f);
     EXPECT_TRUE(in.GetKeyUp(Key::W));
     EXPECT_TRUE(in.GetMouseButtonUp(0));
+    ASSERT_NE(in.FindTouch(0), nullptr);
     EXPECT_EQ(in.FindTouch(0)->phase, TouchPhase::Canceled);
     EXPECT_FALSE(in.Pointers().back().down);
     EXPECT_TRUE(in.GetGamepadButtonUp(0, GamepadButton::RightShoulder));

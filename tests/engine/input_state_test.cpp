@@ -116,6 +116,7 @@ TEST(InputTouch, PhasesRunBeganStationaryMovedEndedThenGone) {
     EXPECT_EQ(in.Pointers().size(), 2u);  // no mouse on a phone
     in.InjectTouch(0, {20.f, 14.f}, TouchPhase::Ended);
     in.BeginFrame(kDt);
+    ASSERT_NE(in.FindTouch(0), nullptr);
     EXPECT_EQ(in.FindTouch(0)->phase, TouchPhase::Ended);
     EXPECT_FALSE(in.Pointers()[0].down);
     in.BeginFrame(kDt);
@@ -127,8 +128,10 @@ TEST(InputTouch, PhasesRunBeganStationaryMovedEndedThenGone) {
     in.InjectTouch(4, {1.f, 1.f}, TouchPhase::Began);
     in.InjectTouch(4, {1.f, 1.f}, TouchPhase::Ended);
     in.BeginFrame(kDt);
+    ASSERT_NE(in.FindTouch(4), nullptr);
     EXPECT_EQ(in.FindTouch(4)->phase, TouchPhase::Began);
     in.BeginFrame(kDt);
+    ASSERT_NE(in.FindTouch(4), nullptr);
     EXPECT_EQ(in.FindTouch(4)->phase, TouchPhase::Ended);
 }
 
