@@ -174,7 +174,12 @@ Component* UiSystem::FindHandler(GameObject* from, int kind) const {
             const bool wants = kind == kPress ? h->HandlesPress() : kind == kDrag ? h->HandlesDrag() : h->HandlesScroll();
             if (wants) return c.get();
         }
-        if (g->GetComponent<Canvas>() && !g->Parent()) break;
+        // Events bubble through nested canvases but not out of the outermost one.
+        if (g->GetComponent<Canvas>()) {
+            bool nested = false;
+            for (GameObject* p = g->Parent(); p && !nested; p = p->Parent()) nested = p->GetComponent<Canvas>() != nullptr;
+            if (!nested) break;
+        }
     }
     return nullptr;
 }
