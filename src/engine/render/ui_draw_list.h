@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,6 +21,10 @@ struct Texture {
     bool linearFilter = true;
     uint32_t gpuHandle = 0;     // renderer's business
     uint32_t gpuVersion = 0;    // renderer's business
+
+    // Decodes PNG, JPEG, BMP, TGA or GIF bytes (stb_image); null and a logged error on bad data.
+    static std::shared_ptr<Texture> FromEncodedBytes(std::span<const uint8_t> bytes);
+    static std::shared_ptr<Texture> FromEncodedBytes(std::string_view bytes);
 };
 
 struct UiVertex {
