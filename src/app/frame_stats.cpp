@@ -15,6 +15,10 @@ double FrameStats::Percentile(double p) const {
     return v[k];
 }
 
+double FrameStats::MaxAfterFirst() const {
+    return m_ms.size() < 2 ? 0.0 : *std::max_element(m_ms.begin() + 1, m_ms.end());
+}
+
 double FrameStats::PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

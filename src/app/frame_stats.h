@@ -9,6 +9,7 @@ class FrameStats {
 public:
     void Add(double frameMs) { m_ms.push_back(frameMs); }
     double Percentile(double p) const;
+    double MaxAfterFirst() const;
     size_t Count() const { return m_ms.size(); }
     static double PeakRssMb();
 
@@ -23,6 +24,7 @@ struct RunSummary {
     double frameMsP50 = 0;
     double frameMsP99 = 0;
     double frameMsMax = 0;
+    double frameMsMaxAfterFirst = 0;  // the first frame builds the first scene and uploads it
     double peakRssMb = 0;
     std::string scene;
 };

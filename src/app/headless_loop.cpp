@@ -36,6 +36,7 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
     out.frameMsP50 = stats.Percentile(50);
     out.frameMsP99 = stats.Percentile(99);
     out.frameMsMax = stats.Percentile(100);
+    out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
     out.peakRssMb = FrameStats::PeakRssMb();
     out.scene = e.Scenes().ActiveSceneName();
     for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);

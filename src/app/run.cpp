@@ -29,6 +29,7 @@ std::string ReportJson(const RunSummary& s) {
     j["frame_ms_p50"] = s.frameMsP50;
     j["frame_ms_p99"] = s.frameMsP99;
     j["frame_ms_max"] = s.frameMsMax;
+    j["frame_ms_max_after_first"] = s.frameMsMaxAfterFirst;
     j["peak_rss_mb"] = s.peakRssMb;
     j["scene"] = s.scene;
     return j.dump();

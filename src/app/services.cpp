@@ -3,7 +3,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sounds.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -13,10 +15,17 @@ Services::~Services() {
     // Audio first: its voices refer to clips owned by scene objects' sources.
     audio.reset();
     physics.reset();
+    ui.reset();
+    input.reset();
 }
 
 std::unique_ptr<Services> StartServices(engine::Engine& e, bool headless) {
     auto s = std::make_unique<Services>();
+    // Input rolls its edges first, then the UI hands pointers to widgets, before any game update.
+    s->input = std::make_unique<engine::InputSystem>();
+    e.AddSystem(s->input.get());
+    s->ui = std::make_unique<engine::UiSystem>();
+    e.AddSystem(s->ui.get());
     s->physics = std::make_unique<engine::PhysicsWorld>(e);
     engine::AudioSystemOptions ao;
     ao.headless = headless;

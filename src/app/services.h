@@ -1,16 +1,20 @@
 #pragma once
-// The engine-wide systems every run has, windowed or headless: physics, audio, sounds.
+// The engine-wide systems every run has, windowed or headless: input, UI, physics, audio, sounds.
 #include <memory>
 
 namespace engine {
 class Engine;
 class PhysicsWorld;
 class AudioSystem;
+class InputSystem;
+class UiSystem;
 }  // namespace engine
 
 namespace app {
 
 struct Services {
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::AudioSystem> audio;
     Services();

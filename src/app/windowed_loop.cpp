@@ -6,9 +6,11 @@
 #include "engine/audio/sounds.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 
 #include <SDL.h>
@@ -39,8 +41,12 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         return 1;
     }
     if (o.quality >= 0) engine::QualitySettings::SetLevel(o.quality);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log::Warning("gamepads unavailable: {}", SDL_GetError());
     std::unique_ptr<Services> services = StartServices(e, false);
     e.AddSystem(renderer.get());
+    renderer->SetUiSource(services->ui.get());
+    engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
     // Everything a new scene needs on the GPU goes up while it loads, never in play.
     auto prewarm = e.Scenes().sceneLoaded.AddListener([&](const std::string&) { renderer->Prewarm(); });
 
@@ -53,7 +59,9 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
         window->PollEvents([&](const SDL_Event& ev) {
             if (ev.type == SDL_APP_WILLENTERBACKGROUND) e.GetStore().Checkpoint();
+            engine::Input::HandleEvent(ev);
         });
+        engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
         if (window->CloseRequested()) break;
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
@@ -73,6 +81,7 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     }
     e.GetStore().Checkpoint();
     e.Scenes().sceneLoaded.RemoveListener(prewarm);
+    renderer->SetUiSource(nullptr);
     e.RemoveSystem(renderer.get());
 
     out.frames = frames;
@@ -81,6 +90,7 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     out.frameMsP50 = stats.Percentile(50);
     out.frameMsP99 = stats.Percentile(99);
     out.frameMsMax = stats.Percentile(100);
+    out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
     out.peakRssMb = FrameStats::PeakRssMb();
     out.scene = e.Scenes().ActiveSceneName();
     // Scene objects go before the renderer and window they draw with.

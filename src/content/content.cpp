@@ -1,13 +1,17 @@
 #include "content/content.h"
 
 #include "content/showcase/render_showcase.h"
+#include "content/showcase/ui_showcase.h"
 #include "engine/core/engine.h"
 
 namespace content {
 
 void RegisterAll(engine::Engine& e) {
     // Everything the renderer and the UI kit can do, on one screen.
-    e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) { b.Step([] { BuildRenderShowcase(); }); });
+    e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) { b.Step([] {
+            BuildRenderShowcase();
+            BuildUiShowcase();
+        }); });
 }
 
 const char* DefaultFirstScene(engine::Engine& e) { return e.Scenes().Has("MainMenu") ? "MainMenu" : ""; }
