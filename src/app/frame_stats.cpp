@@ -3,9 +3,18 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace app {
+
+static std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+
+void MarkStart() { g_start = std::chrono::steady_clock::now(); }
+
+double SecondsSinceStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+}
 
 double FrameStats::Percentile(double p) const {
     if (m_ms.empty()) return 0.0;

@@ -17,6 +17,10 @@ private:
     std::vector<double> m_ms;
 };
 
+// Seconds since main() began.
+double SecondsSinceStart();
+void MarkStart();
+
 struct RunSummary {
     long long frames = 0;
     double gameSeconds = 0;
@@ -26,6 +30,7 @@ struct RunSummary {
     double frameMsMax = 0;
     double frameMsMaxAfterFirst = 0;  // the first frame builds the first scene and uploads it
     double peakRssMb = 0;
+    double firstFrameSeconds = 0;  // windowed: from the start of main to the first frame presented
     std::string scene;
 };
 

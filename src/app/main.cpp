@@ -8,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    app::MarkStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.options) {

@@ -31,6 +31,7 @@ std::string ReportJson(const RunSummary& s) {
     j["frame_ms_max"] = s.frameMsMax;
     j["frame_ms_max_after_first"] = s.frameMsMaxAfterFirst;
     j["peak_rss_mb"] = s.peakRssMb;
+    if (s.firstFrameSeconds > 0) j["first_frame_seconds"] = s.firstFrameSeconds;
     j["scene"] = s.scene;
     return j.dump();
 }

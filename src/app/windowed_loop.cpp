@@ -47,10 +47,11 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     e.AddSystem(renderer.get());
     renderer->SetUiSource(services->ui.get());
     engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
-    // Everything a new scene needs on the GPU goes up while it loads, never in play.
+    // The first scene is built before the first frame, so that frame already shows it; what that
+    // frame did not draw is warmed up right after it, so no later frame stalls on a first use.
+    if (!firstScene.empty() && e.Scenes().LoadScene(firstScene)) e.Scenes().EndOfFrame();
+    // Every later scene is warmed up while it loads, never in play.
     auto prewarm = e.Scenes().sceneLoaded.AddListener([&](const std::string&) { renderer->Prewarm(); });
-
-    if (!firstScene.empty()) e.Scenes().LoadScene(firstScene);
 
     FrameStats stats;
     long long frames = 0;
@@ -69,6 +70,11 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         const auto t0 = Clock::now();
         e.Step(static_cast<float>(elapsed), elapsed);  // the renderer draws, swaps and paces in LateFrame
         stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (frames == 0) {
+            out.firstFrameSeconds = SecondsSinceStart();
+            engine::Log::Info("first frame on screen {:.3f} s after start", out.firstFrameSeconds);
+            renderer->Prewarm();
+        }
         ++frames;
         unscaled += elapsed;
     }
