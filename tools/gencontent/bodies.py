@@ -65,7 +65,7 @@ def _cab(b, z, length, height, width_k=0.86, color="body", glass_slope=22):
 def style_pickup(b):
     L, W = b.L, b.W
     _cab(b, -L * 0.04, L * 0.3, 1.0)
-    b.add(part("hood", "rounded_box", [W * 0.86, 0.42, L * 0.3], [0, b.top + 0.21, L * 0.32], "body", radius=0.1))
+    b.add(part("hood", "rounded_box", [W * 0.86, 0.42, L * 0.34], [0, b.top + 0.21, L * 0.28], "body", radius=0.1))
     b.hood_y = b.top + 0.42
     bed_z, bed_len = -L * 0.34, L * 0.32
     for s, x in (("l", -1), ("r", 1)):
@@ -77,7 +77,7 @@ def style_cabover(b):
     L, W = b.L, b.W
     _cab(b, L * 0.3, L * 0.36, 1.3, width_k=0.9, glass_slope=8)
     b.hood_y = b.roof_y
-    b.add(part("cargo_box", "box", [W * 0.9, 1.0, L * 0.5], [0, b.top + 0.5, -L * 0.2], "trim"))
+    b.add(part("cargo_box", "box", [W * 0.9, 1.0, L * 0.58], [0, b.top + 0.5, -L * 0.18], "trim"))
 
 
 def style_buggy(b):
@@ -193,16 +193,20 @@ def fit_fenders(b, wheels):
 
 
 def fit_spikes(b):
+    # One spike out of each flank between the wheels, three out of the tail.
     for s, x in (("l", -1), ("r", 1)):
-        for k in range(3):
-            z = b.L * (0.25 - 0.25 * k)
-            b.add(part(f"spike_{s}{k}", "cylinder", [0.12, 0.5, 0.12], [x * (b.W / 2 + 0.22), 0.05, z], "metal",
-                       rotation=[0, 0, 90]))
+        b.add(part(f"spike_{s}", "cylinder", [0.12, 0.5, 0.12], [x * (b.W / 2 + 0.22), 0.05, 0], "metal",
+                   rotation=[0, 0, 90]))
+    for k, x in enumerate((-0.3 * b.W, 0.0, 0.3 * b.W)):
+        b.add(part(f"tail_spike_{k}", "cylinder", [0.12, 0.5, 0.12], [x, 0.0, b.rear - 0.22], "metal",
+                   rotation=[90, 0, 0]))
 
 
-def fit_armor_plates(b):
+def fit_armor_plates(b, wheels):
+    # Between the wheels, so the plates never cut into the tyres.
+    length = max(0.6, wheels["wheelbase"] - 2 * wheels["radius"] - 0.1)
     for s, x in (("l", -1), ("r", 1)):
-        b.add(part(f"armor_{s}", "box", [0.08, 0.55, b.L * 0.6], [x * (b.W / 2 + 0.05), 0.1, -b.L * 0.04], "trim"))
+        b.add(part(f"armor_{s}", "box", [0.08, 0.55, length], [x * (b.W / 2 + 0.05), 0.1, 0], "trim"))
 
 
 def fit_scoop(b):
@@ -227,7 +231,7 @@ def fit_mud_flaps(b, wheels):
 
 
 FITTINGS = {"bull_bar": fit_bull_bar, "ram_plate": fit_ram_plate, "plow": fit_plow, "light_bar": fit_light_bar,
-            "headlights": fit_headlights, "spoiler": fit_spoiler, "spikes": fit_spikes, "armor_plates": fit_armor_plates,
+            "headlights": fit_headlights, "spoiler": fit_spoiler, "spikes": fit_spikes,
             "scoop": fit_scoop, "stripes": fit_stripes, "neon": fit_neon, "roll_cage": _roll_cage}
 
 
@@ -286,6 +290,8 @@ def build(L, W, H, style, fittings, wheels):
             fit_exhaust(b, 2 if f.startswith("exhaust2") else 1, glow=f.endswith("_glow"))
         elif f == "fenders":
             fit_fenders(b, wheels)
+        elif f == "armor_plates":
+            fit_armor_plates(b, wheels)
         elif f == "mud_flaps":
             fit_mud_flaps(b, wheels)
         else:
