@@ -77,11 +77,22 @@ float ReadFloat(const Json& v, const Where& w, Limit lim) {
     return static_cast<float>(d);
 }
 
+namespace {
+
+// Integers written beyond the 64-bit signed range arrive as unsigned; they never fit an int.
+bool FitsInt(const Json& v, long long& out) {
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        return false;
+    out = v.get<long long>();
+    return out >= std::numeric_limits<int>::min() && out <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
 int ReadInt(const Json& v, const Where& w, Limit lim) {
     if (!v.is_number_integer()) w.Fail("must be an integer, got " + Shown(v));
-    const auto i = v.get<long long>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        w.Fail("must fit a 32-bit integer, got " + Shown(v));
+    long long i = 0;
+    if (!FitsInt(v, i)) w.Fail("must fit a 32-bit integer, got " + Shown(v));
     if (!lim.Accepts(static_cast<double>(i))) w.Fail(lim.Text() + ", got " + Shown(v));
     return static_cast<int>(i);
 }
@@ -158,9 +169,8 @@ bool GoodNumber(const Json& v, const Limit& lim, double& out) {
 }
 
 bool GoodInt(const Json& v, const Limit& lim, int& out) {
-    if (!v.is_number_integer()) return false;
-    const auto i = v.get<long long>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    long long i = 0;
+    if (!v.is_number_integer() || !FitsInt(v, i)) return false;
     out = static_cast<int>(i);
     return lim.Accepts(out);
 }

@@ -85,6 +85,8 @@ std::vector<Case> Cases() {
         {"missing field", T, Edit(T, [](json& j) { j["trucks"][7].erase("hitDamage"); return "trucks[7].hitDamage"; }), "missing"},
         {"string expected", T, Edit(T, [](json& j) { j["trucks"][0]["name"] = 5; return "trucks[0].name"; }), "must be a string, got 5"},
         {"integer expected", T, Edit(T, [](json& j) { j["trucks"][0]["hitDamage"] = 12.5; return "trucks[0].hitDamage"; }), "must be an integer, got 12.5"},
+        {"integer too big", T, Edit(T, [](json& j) { j["trucks"][0]["hitDamage"] = 18446744073709551615ull; return "trucks[0].hitDamage"; }), "must fit a 32-bit integer"},
+        {"root not an object", I, [](const fs::path& d) { WriteText(d / "inventory.json", "[1, 2]"); return ""; }, "must be an object, got [1,2]"},
         {"truck 0 not free", T, Edit(T, [](json& j) { j["trucks"][0]["price"] = 100; return "trucks[0].price"; }), "always owned"},
         {"bad colour", T, Edit(T, [](json& j) { j["trucks"][0]["palette"]["body"] = "#12345"; return "trucks[0].palette.body"; }), "\"#RRGGBB\""},
         {"palette key unknown", T, Edit(T, [](json& j) { j["trucks"][2]["body"]["parts"][1]["color"] = "chrome"; return "trucks[2].body.parts[1].color"; }), "no palette colour \"chrome\""},
@@ -126,7 +128,8 @@ std::vector<Case> Cases() {
              const size_t g = Find(j["groups"], [](const json& x) { return !x["canShootMissiles"].get<bool>() && !x["canShootBullets"].get<bool>(); });
              j["groups"][g]["canShootMissiles"] = true;
              return At("groups", g, "canShootMissiles"); }), "carries a missile launcher"},
-        {"colour not in the environment", "levels/career_11.json", Edit("levels/career_11.json", [](json& j) { j["obstacles"][0]["color"] = "lava"; return "obstacles[0].color"; }), "no palette colour \"lava\""},
+        {"colour not in the environment", "levels/career_11.json", Edit("levels/career_11.json", [](json& j) { j["obstacles"][0]["color"] = "chartreuse"; return "obstacles[0].color"; }), "no palette colour \"chartreuse\""},
+        {"group not an object", "levels/career_16.json", Edit("levels/career_16.json", [](json& j) { j["groups"][0] = 5; return "groups[0]"; }), "must be an object, got 5"},
         {"ramp too steep", "levels/career_04.json", Edit("levels/career_04.json", [](json& j) { j["ramps"][0]["height"] = 19; j["ramps"][0]["length"] = 12; return "ramps[0].height"; }), "less than the length"},
         {"alive cap 0", "levels/career_13.json", Edit("levels/career_13.json", [](json& j) { j["groups"][0]["m_MaxCountAtATime"] = 0; return "groups[0].m_MaxCountAtATime"; }), "must be in [1, 50], got 0"},
         {"no coins in a line", "levels/career_14.json", Edit("levels/career_14.json", [](json& j) { j["coins"][0]["count"] = 0; return "coins[0].count"; }), "got 0"},
