@@ -1,0 +1,81 @@
+"""The survival arena (endless waves that escalate) and the flag-mode arena (flags and opponent starts)."""
+import math
+
+from . import enemies, layout
+from .jsonfmt import rv
+
+
+def _group(x, z, kinds, quota, cap, interval, wait, facing, sequential=False):
+    return {"position": rv([x, 0.5, z]), "rotation": [0, round(math.degrees(math.atan2(-x, -z)), 1), 0],
+            "enemies": kinds, "m_IsSequntial": sequential, "maxObjectsToInstantiate": quota, "m_MaxCountAtATime": cap,
+            "m_SpawnInterval": interval, "initialWaitTimeToStart": wait, "instantiateOnFacingPlayerFlag": facing,
+            "canShootBullets": any(enemies.has_launcher(e, 0) for e in kinds),
+            "canShootMissiles": any(enemies.has_launcher(e, 1) for e in kinds)}
+
+
+def survival():
+    w = d = 200
+    rng = layout.Rng(777)
+    arena = layout.Arena(w, d, rng)
+    arena.reserve(0, 0, 16)
+    groups = [
+        _group(0, 88, ["rammer_scout", "rammer_spiker"], 120, 4, 6, 5, True),
+        _group(88, 0, ["gunner_jeep", "gunner_armored"], 80, 3, 10, 40, False),
+        _group(-88, 0, ["heavy_hauler", "heavy_dozer"], 60, 2, 15, 90, False),
+        _group(0, -88, ["missile_buggy", "missile_rig"], 60, 2, 14, 150, False),
+        # A boss every two and a half minutes once the waves are rolling, toughest last.
+        _group(62, 62, ["boss_crusher", "boss_titan", "boss_inferno", "boss_overlord"], 4, 1, 150, 240, True, True),
+    ]
+    for g in groups:
+        arena.reserve(g["position"][0], g["position"][2], 10)
+    ramps, air = arena.ramps(6, 10)
+    picks = []
+    for kind, n, value in ((0, 3, None), (1, 4, 0.5), (2, 3, 0.15), (3, 3, None)):
+        for _ in range(n):
+            x, z = arena.place(2.5)
+            p = {"pickUpType": kind, "position": rv([x, 0.8, z])}
+            if value is not None:
+                p["healthValuePercentage"] = value
+            picks.append(p)
+    items = [{"itemType": k, "position": rv([x, 0.8, z])} for k in (2, 2, 1, 0, 3) for x, z in [arena.place(2.5)]]
+    return {
+        "name": "Last Truck Standing", "levelType": 1, "environment": "sunset_docks",
+        "arena": {"size": [w, d], "wallHeight": 5, "wallThickness": 2, "wallColor": "wall", "wallTopColor": "wallTop"},
+        "playerPosition": {"position": [0, 0.5, 0], "rotation": [0, 0, 0]},
+        "tagetkill": 200,
+        "groups": groups, "obstacles": arena.props("sunset_docks", 26), "ramps": ramps, "pickups": picks,
+        "items": items, "coins": air + arena.coin_lines(6),
+    }
+
+
+def flags():
+    w = d = 180
+    rng = layout.Rng(4242)
+    arena = layout.Arena(w, d, rng)
+    arena.reserve(0, -76, 10)
+    starts = []
+    for k in range(5):
+        a = math.radians(-60 + 30 * k)
+        x, z = 70 * math.sin(a), -70 * math.cos(a) + 10
+        x, z = round(x, 1), round(z, 1)
+        if k == 2:
+            z = 76.0  # the middle opponent starts across the arena, facing the player
+            x = 0.0
+        arena.reserve(x, z, 8)
+        starts.append({"position": [x, 0.5, z], "rotation": [0, round(math.degrees(math.atan2(-x, -z)), 1), 0]})
+    spots = []
+    for _ in range(12):
+        x, z = arena.place(5)
+        spots.append(rv([x, 1, z]))
+    ramps, air = arena.ramps(4, 8)
+    picks = [{"pickUpType": k, "position": rv([x, 0.8, z])} for k in (0, 3, 3, 0) for x, z in [arena.place(2.5)]]
+    return {
+        "name": "Capture the Flag", "levelType": 2, "environment": "neon_city",
+        "arena": {"size": [w, d], "wallHeight": 5, "wallThickness": 2, "wallColor": "wall", "wallTopColor": "wallTop"},
+        "playerPosition": {"position": [0, 0.5, -76], "rotation": [0, 0, 0]},
+        "tagetkill": 0, "groups": [],
+        "obstacles": arena.props("neon_city", 18), "ramps": ramps, "pickups": picks, "coins": air,
+        "flagMode": {"m_SpawnPoints": spots, "enemySpawnPoints": starts,
+                     "m_Prefabs": ["rammer_scout", "rammer_spiker", "gunner_jeep", "missile_buggy", "heavy_hauler"],
+                     "initialWaitTimeToStart": 8, "enemyRespawnWait": 5},
+    }
