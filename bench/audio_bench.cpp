@@ -41,12 +41,10 @@ void BM_AudioSynthesizeOne(benchmark::State& state, std::string name) {
 
 // One frame of the system with `range(0)` playing sources: what the game loop pays for audio.
 void BM_AudioSystemFrame(benchmark::State& state) {
-    // One engine for every run, kept to the end of the process: only one may exist at a time.
-    static engine::Engine& e = *new engine::Engine([] {
-        engine::EngineConfig cfg;
-        cfg.offline = true;
-        return cfg;
-    }());
+    // Its own engine: only one may exist at a time, and other benchmarks make theirs.
+    engine::EngineConfig cfg;
+    cfg.offline = true;
+    engine::Engine e(cfg);
     engine::AudioSystem audio(e, std::make_unique<engine::NullAudioBackend>());
     std::vector<engine::GameObject*> made;
     std::vector<float> s(44100);

@@ -10,6 +10,7 @@
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 
@@ -17,12 +18,23 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace app {
 
 int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstScene, RunSummary& out) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+
+    // The glyph atlas rasterises while the window and GL start; nothing else touches fonts until
+    // the first scene is built, after the join below.
+    std::thread fontWarmUp([] { engine::FontLibrary::Get().Available(); });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } joinFonts{fontWarmUp};
 
     engine::WindowConfig wc;
     wc.width = o.windowWidth;
@@ -47,6 +59,7 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     e.AddSystem(renderer.get());
     renderer->SetUiSource(services->ui.get());
     engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
+    fontWarmUp.join();
     // The first scene is built before the first frame, so that frame already shows it; what that
     // frame did not draw is warmed up right after it, so no later frame stalls on a first use.
     if (!firstScene.empty() && e.Scenes().LoadScene(firstScene)) e.Scenes().EndOfFrame();
