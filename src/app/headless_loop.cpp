@@ -9,6 +9,20 @@
 
 namespace app {
 
+void FinishRun(engine::Engine& e, const FrameStats& stats, long long frames, double wallSeconds, RunSummary& out) {
+    out.frames = frames;
+    out.gameSeconds = e.GetClock().GameTime();
+    out.wallSeconds = wallSeconds;
+    out.frameMsP50 = stats.Percentile(50);
+    out.frameMsP99 = stats.Percentile(99);
+    out.frameMsMax = stats.Percentile(100);
+    out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
+    out.peakRssMb = FrameStats::PeakRssMb();
+    out.scene = e.Scenes().ActiveSceneName();
+    // Scene objects go now, with their hooks, while every system they use is still there.
+    for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
+}
+
 bool RunLimitReached(const Options& o, long long frames, double unscaledSeconds) {
     if (o.frames >= 0 && frames >= o.frames) return true;
     if (o.seconds >= 0 && unscaledSeconds + 1e-9 >= o.seconds) return true;
@@ -30,16 +44,7 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
         ++frames;
         unscaled += o.dt;
     }
-    out.frames = frames;
-    out.gameSeconds = e.GetClock().GameTime();
-    out.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    out.frameMsP50 = stats.Percentile(50);
-    out.frameMsP99 = stats.Percentile(99);
-    out.frameMsMax = stats.Percentile(100);
-    out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
-    out.peakRssMb = FrameStats::PeakRssMb();
-    out.scene = e.Scenes().ActiveSceneName();
-    for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
+    FinishRun(e, stats, frames, std::chrono::duration<double>(Clock::now() - start).count(), out);
     return 0;
 }
 

@@ -103,17 +103,7 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     renderer->SetUiSource(nullptr);
     e.RemoveSystem(renderer.get());
 
-    out.frames = frames;
-    out.gameSeconds = e.GetClock().GameTime();
-    out.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    out.frameMsP50 = stats.Percentile(50);
-    out.frameMsP99 = stats.Percentile(99);
-    out.frameMsMax = stats.Percentile(100);
-    out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
-    out.peakRssMb = FrameStats::PeakRssMb();
-    out.scene = e.Scenes().ActiveSceneName();
-    // Scene objects go before the renderer and window they draw with.
-    for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
+    FinishRun(e, stats, frames, std::chrono::duration<double>(Clock::now() - start).count(), out);
     renderer.reset();
     services.reset();
     window.reset();
