@@ -1,0 +1,15 @@
+#pragma once
+// Fixed names shared by the gameplay code.
+#include <string>
+
+struct Constants {
+    inline static const std::string playerTag = "Player";
+    inline static const std::string enemyTag = "Enemy";
+    inline static const std::string flagTag = "Flag";
+    inline static const std::string trainTag = "Train";
+    inline static const std::string shatterTag = "Shatter";
+    inline static const std::string gamePlayName = "GamePlay";
+    inline static const std::string mainMenuName = "MainMenu";
+    // The shared one-second wait of sequences that tick once a second.
+    static constexpr float waitOneSecond = 1.f;
+};

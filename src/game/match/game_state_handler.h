@@ -1,0 +1,17 @@
+#pragma once
+// Per-match flags and counters; every match starts from these values with a fresh scene.
+#include "game/match/scene_registry.h"
+
+class GameStateHandler : public SceneRegistry<GameStateHandler> {
+public:
+    bool recoveryHealthPanelPopUpFlag = false;
+    int healthKitsAvailable = 1;
+    bool isLevelWinCalledFlag = false;
+    bool isLevelFailedCalledFlag = false;
+    bool isGamePaused = false;
+    int totalEnimiesToKill = 0;
+    int enemiesKilled = 0;
+    bool NOSInputFlag = false;
+    bool ShootBulletInputFlag = false;
+    bool ShootMissileInputFlag = false;
+};
