@@ -19,9 +19,9 @@ CinematicIntroCamera::CinematicIntroCamera()
           // Wide orbit from the front right round to the back.
           {.weight = 0.4f, .fromAngle = 40.f, .toAngle = 140.f, .fromDistance = 16.f, .toDistance = 13.f,
            .fromHeight = 6.f, .toHeight = 4.5f},
-          // Low past the wheels down the left side.
+          // Low past the wheels down the left side (a monster truck's origin rides high).
           {.weight = 0.3f, .fromAngle = -50.f, .toAngle = -130.f, .fromDistance = 5.5f, .toDistance = 5.5f,
-           .fromHeight = 0.6f, .toHeight = 0.9f},
+           .fromHeight = -1.1f, .toHeight = -0.8f},
           // Rising behind the truck to about where the chase camera takes over.
           {.weight = 0.3f, .fromAngle = 180.f, .toAngle = 180.f, .fromDistance = 9.f, .toDistance = 7.f,
            .fromHeight = 1.f, .toHeight = 3.f},

@@ -13,7 +13,7 @@
 namespace pkg::vehicle {
 
 // One camera move, around the target and relative to its heading. Angle 0 is in front of the
-// truck, 90 its right side, 180 behind it.
+// truck, 90 its right side, 180 behind it; heights are above the target's origin.
 struct CameraShot {
     float weight = 1.f;  // share of the whole duration
     float fromAngle = 0.f, toAngle = 0.f;
