@@ -231,3 +231,25 @@ TEST_F(VehicleDriveTest, GlobalSettingsReadAsSet) {
     EXPECT_LT(PresetFor(3).rearGrip, PresetFor(0).rearGrip);
     for (int p = 0; p < kPresetCount; ++p) EXPECT_GT(PresetFor(p).frontGrip, 0.f);
 }
+
+TEST_F(VehicleDriveTest, DrivesAlikeAtTheSlowMotionStep) {
+    // Cut-scenes drop the fixed step to 0.004 s; pedals and springs must not care.
+    auto run = [&](float step, float x) {
+        E().GetClock().SetFixedDeltaTime(step);
+        Truck t = SettledTruck({x, 0.f, -300.f});
+        const float z0 = t.object->transform().Position().z;
+        t.controller->throttleInput = 1.f;
+        StepFor(3.f);
+        const float speed = t.controller->ForwardSpeed();
+        t.controller->SetInputs(0.f, 0.f, 1.f);
+        StepFor(4.f);
+        const float travelled = t.object->transform().Position().z - z0;
+        EXPECT_EQ(t.controller->GroundedWheelCount(), 4);
+        EXPECT_GT(Uprightness(t), 0.99f);
+        return glm::vec2(speed, travelled);
+    };
+    const glm::vec2 normal = run(0.02f, -20.f);
+    const glm::vec2 slow = run(0.004f, 20.f);
+    EXPECT_NEAR(slow.x, normal.x, 0.05f * normal.x);
+    EXPECT_NEAR(slow.y, normal.y, 0.05f * normal.y);
+}

@@ -91,6 +91,8 @@ float VehicleController::SpeedKmh() const { return Speed() * kMsToKmh; }
 
 float VehicleController::ForwardSpeed() const { return glm::dot(Velocity(), transform().Forward()); }
 
+engine::Rigidbody* VehicleController::Body() const { return m_body.Get(); }
+
 bool VehicleController::IsGrounded() const { return GroundedWheelCount() > 0; }
 
 int VehicleController::GroundedWheelCount() const { return IsSimulated() ? m_sim->grounded : 0; }

@@ -85,7 +85,7 @@ public:
     int GroundedWheelCount() const;
     float AirTime() const;       // seconds since the last wheel left the ground, 0 when grounded
     float SteerAngle() const;    // front wheels, degrees
-    engine::Rigidbody* Body() const { return m_body.Get(); }
+    engine::Rigidbody* Body() const;
     // The wheels are in the physics world.
     bool IsSimulated() const;
 
