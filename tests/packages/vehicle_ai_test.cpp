@@ -173,3 +173,24 @@ TEST_F(VehicleAITest, StopsWithoutATarget) {
     EXPECT_EQ(ai->CurrentState(), AIDriver::State::Idle);
     EXPECT_LT(t.controller->Speed(), 0.1f);
 }
+
+TEST_F(VehicleAITest, LeadsAMovingTarget) {
+    // A target crossing left to right 30 m ahead: leading it means aiming further right.
+    auto firstSteer = [&](float lookAhead, float x) {
+        Truck t = SettledTruck({x, 0.f, 0.f});
+        GameObject* target = Box({x, 3.f, 30.f}, glm::vec3(1.f), 100.f);
+        target->GetComponent<Rigidbody>()->SetUseGravity(false);
+        target->GetComponent<Rigidbody>()->SetVelocity({15.f, 0.f, 0.f});
+        AIDriver* ai = Drive(t, target);
+        ai->tuning.lookAheadTime = lookAhead;
+        Steps(2);
+        const float steer = t.controller->steerInput;
+        Destroy(t.object);
+        Destroy(target);
+        return steer;
+    };
+    const float straight = firstSteer(0.f, -60.f);
+    const float leading = firstSteer(0.8f, 60.f);
+    EXPECT_NEAR(straight, 0.f, 0.15f);
+    EXPECT_GT(leading, straight + 0.3f);
+}

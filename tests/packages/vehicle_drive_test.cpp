@@ -253,3 +253,25 @@ TEST_F(VehicleDriveTest, DrivesAlikeAtTheSlowMotionStep) {
     EXPECT_NEAR(slow.x, normal.x, 0.05f * normal.x);
     EXPECT_NEAR(slow.y, normal.y, 0.05f * normal.y);
 }
+
+TEST_F(VehicleDriveTest, HandbrakeBrakesTheRearAndLetsItSwingOut) {
+    auto run = [&](bool handbrake, float x) {
+        Truck t = SettledTruck({x, 0.f, -300.f});
+        ReachSpeed(t, 50.f);
+        const float v0 = t.controller->ForwardSpeed();
+        t.controller->SetInputs(0.f, 0.6f, 0.f, handbrake);
+        StepFor(0.6f);
+        const glm::vec3 v = t.controller->Velocity();
+        const glm::vec3 f = t.object->transform().Forward();
+        const float slide = std::abs(SignedAngle({v.x, 0.f, v.z}, {f.x, 0.f, f.z}, kUp));
+        const float rearSlip = t.controller->Wheel(WheelPosition::RearLeft)->Slip();
+        EXPECT_GT(Uprightness(t), 0.9f);
+        Destroy(t.object);
+        return glm::vec3(v0 - glm::length(v), slide, rearSlip);
+    };
+    const glm::vec3 rolling = run(false, -50.f);
+    const glm::vec3 pulled = run(true, 50.f);
+    EXPECT_GT(pulled.x, rolling.x + 1.f);   // slowed down more
+    EXPECT_GT(pulled.y, rolling.y + 3.f);   // tail out
+    EXPECT_GT(pulled.z, rolling.z);         // rear tyres sliding
+}

@@ -148,6 +148,35 @@ TEST_F(VehicleStabilityTest, LevelsItselfInTheAirUnlessSwitchedOffOrSpunByATorqu
     EXPECT_GT(flipped, 60.f);  // the stunt won over the levelling
 }
 
+TEST_F(VehicleStabilityTest, ThrottleAndSteerTipItALittleInTheAir) {
+    Ground(0.f, 200.f);
+    struct Case {
+        float throttle, steer;
+        glm::vec3 spin;  // expected sign of the spin about right, up, forward
+    };
+    float x = -60.f;
+    for (Case c : {Case{1.f, 0.f, {1.f, 0.f, 0.f}}, Case{-1.f, 0.f, {-1.f, 0.f, 0.f}}, Case{0.f, 1.f, {0.f, 0.f, -1.f}}}) {
+        SCOPED_TRACE(testing::Message() << c.throttle << ", " << c.steer);
+        Truck t = SettledTruck({x += 30.f, 0.f, 0.f});
+        t.controller->airStabilization = false;
+        t.body->SetVelocity({0.f, 10.f, 0.f});
+        Steps(5);
+        t.controller->SetInputs(c.throttle, c.steer);
+        StepFor(0.5f);
+        ASSERT_FALSE(t.controller->IsGrounded());
+        const Transform& tr = t.object->transform();
+        const glm::vec3 w = t.body->AngularVelocity();
+        const glm::vec3 local(glm::dot(w, tr.Right()), glm::dot(w, tr.Up()), glm::dot(w, tr.Forward()));
+        const float expected = t.controller->tuning.airControl * 0.5f;
+        for (int axis = 0; axis < 3; ++axis)
+            if (c.spin[axis] == 0.f)
+                EXPECT_NEAR(local[axis], 0.f, 0.1f * expected);
+            else
+                EXPECT_NEAR(local[axis] * c.spin[axis], expected, 0.25f * expected);  // "a little": under a radian a second after half a second
+        Destroy(t.object);
+    }
+}
+
 TEST_F(VehicleStabilityTest, DroppedFromAHeightLandsUpright) {
     Ground(0.f, 100.f);
     Truck t = MakeTruck({0.f, 6.f, 0.f}, 45.f);
