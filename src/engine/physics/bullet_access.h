@@ -8,6 +8,7 @@
 // frame is at p - rb.CenterOfMass() in the body frame (e.g. wheel connection points).
 // Lifetime: the btRigidBody exists while the Rigidbody is active and enabled; attach actions
 // through AttachAction so they leave the world with the body, and attach again on re-enable.
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
