@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/showcase/drive_demo.h"
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
 #include "engine/core/engine.h"
@@ -11,7 +12,10 @@ void RegisterAll(engine::Engine& e) {
     e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) { b.Step([] {
             BuildRenderShowcase();
             BuildUiShowcase();
-        }); });
+        });
+    });
+    // The vehicle and weapon packages, playable: drive, jump, ram and shoot.
+    e.Scenes().Register("Drive", [](engine::SceneBuilder& b) { b.Step([] { BuildDriveDemo(); });  });
 }
 
 const char* DefaultFirstScene(engine::Engine& e) { return e.Scenes().Has("MainMenu") ? "MainMenu" : ""; }
