@@ -1,0 +1,29 @@
+#include "game/world/chase_camera_rig.h"
+
+#include "game/world/look_at_constraint.h"
+#include "game/world/tps_monster_truck_camera.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/focus_blur.h"
+
+using namespace engine;
+
+ChaseCameraRig BuildChaseCameraRig(GameObject* playerCar, const std::string& name, GameObject* parent) {
+    ChaseCameraRig r;
+    r.rig = GameObject::Create(name, parent);
+    r.pivot = GameObject::Create("Pivot", r.rig);
+    r.camera = GameObject::Create("Camera", r.pivot);
+    r.camera->SetTag("MainCamera");
+    r.cam = r.camera->AddComponent<Camera>();
+    r.blur = r.camera->AddComponent<FocusBlur>();
+    r.blur->focusSize = TPSMonsterTruckCamera::kBlurFocusOpen / TPSMonsterTruckCamera::kBlurFocusUnits;
+    r.blur->SetEnabled(false);
+
+    auto* look = r.rig->AddComponent<LookAtConstraint>();
+    look->target = playerCar;
+    // Added after the camera so it finds it when it wakes.
+    r.chase = r.rig->AddComponent<TPSMonsterTruckCamera>();
+    r.chase->playerCar = playerCar;
+    r.chase->pivot = r.pivot;
+    return r;
+}
