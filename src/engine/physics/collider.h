@@ -2,6 +2,7 @@
 // Base of every collider. A collider under a Rigidbody (on its object or a child, up to a nested
 // Rigidbody) is part of that body's shape; one with no body above it is static. A trigger has no
 // collision response and reports OnTriggerEnter/Exit instead.
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -16,16 +17,6 @@ struct WorldImpl;
 struct PhysicsMaterial {
     float friction = 0.6f;    // combined with the other side by averaging
     float bounciness = 0.f;   // 0..1, combined by averaging
-};
-
-struct Bounds {
-    glm::vec3 min{0.f};
-    glm::vec3 max{0.f};
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Size() const { return max - min; }
-    bool Contains(const glm::vec3& p) const {
-        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-    }
 };
 
 class Collider : public Component {

@@ -2,6 +2,8 @@
 // Triangle meshes on the CPU side. The renderer uploads them (again when the version changes).
 // Winding: seen from the side the normal points to, triangles run clockwise on screen, which in our
 // left-handed world means cross(b - a, c - a) points along the outward normal.
+#include "engine/core/bounds.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -15,16 +17,6 @@ struct MeshVertex {
     glm::vec3 position{0.f};
     glm::vec3 normal{0.f, 1.f, 0.f};
     glm::vec2 uv{0.f};
-};
-
-struct Bounds {
-    glm::vec3 min{0.f};
-    glm::vec3 max{0.f};
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Extents() const { return (max - min) * 0.5f; }
-    // The box that holds this one after `m` (an affine transform) is applied.
-    Bounds Transformed(const glm::mat4& m) const;
-    void Encapsulate(const glm::vec3& p);
 };
 
 class Mesh {
