@@ -2,6 +2,7 @@
 
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
+#include "content/showcase/weapons_demo.h"
 #include "engine/core/engine.h"
 
 namespace content {
@@ -12,6 +13,8 @@ void RegisterAll(engine::Engine& e) {
             BuildRenderShowcase();
             BuildUiShowcase();
         }); });
+    // The weapon and effects packages firing at breakable props.
+    e.Scenes().Register("WeaponsDemo", [](engine::SceneBuilder& b) { b.Step([] { BuildWeaponsDemo(); }); });
 }
 
 const char* DefaultFirstScene(engine::Engine& e) { return e.Scenes().Has("MainMenu") ? "MainMenu" : ""; }

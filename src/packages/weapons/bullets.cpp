@@ -8,9 +8,15 @@
 #include "packages/weapons/weapon_effects.h"
 #include "packages/weapons/weapon_rig.h"
 
+#include <algorithm>
+
 namespace pkg::weapons {
 
 using namespace engine;
+
+namespace {
+constexpr float kMaxNudge = 1.5f;  // m/s
+}  // namespace
 
 ShotResult FireBullet(Launcher& launcher, GameObject& muzzle) {
     WeaponRig* rig = launcher.Rig();
@@ -33,8 +39,11 @@ ShotResult FireBullet(Launcher& launcher, GameObject& muzzle) {
         GameObject* struck = hit.collider->gameObject();
         r.object = Ref<GameObject>(struck);
         Rigidbody* body = hit.rigidbody;
-        if (body && !body->IsKinematic() && launcher.impactForce > 0.f)
-            body->AddForceAtPosition(dir * launcher.impactForce, hit.point, ForceMode::Impulse);
+        if (body && !body->IsKinematic() && launcher.impactForce > 0.f) {
+            // A round nudges a truck; it must not fire a small piece of debris off into the sky.
+            const float dv = std::min(launcher.impactForce / std::max(body->Mass(), 1e-3f), kMaxNudge);
+            body->AddForceAtPosition(dir * (dv * body->Mass()), hit.point, ForceMode::Impulse);
+        }
         r.receiver = Ref<GameObject>(DeliverDamage(struck, launcher.damage, owner));
         SpawnImpact(r.end, r.normal, bool(r.receiver));
     } else {

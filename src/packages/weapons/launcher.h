@@ -34,7 +34,7 @@ public:
     float reloadTime = 1.5f;     // game seconds
     float damage = 4.f;
     float range = 120.f;         // metres
-    float tracerSpeed = 320.f;   // bullets: how fast the tracer flies (the hit itself is instant)
+    float tracerSpeed = 220.f;   // bullets: how fast the tracer flies (the hit itself is instant)
     float spread = 0.8f;         // bullets: cone half-angle in degrees
     float autoAimAngle = 6.f;    // bullets bend onto the rig's target when it is this close to the line
     float impactForce = 250.f;   // bullets: impulse (N·s) given to a body that is hit

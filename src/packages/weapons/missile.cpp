@@ -38,6 +38,7 @@ void Missile::Launch(const MissileFlight& flight) {
     m_dir = glm::length(flight.direction) > 1e-4f ? glm::normalize(flight.direction) : transform().Forward();
     m_age = 0.f;
     m_flying = true;
+    m_hasAim = false;
     transform().SetRotation(LookRotation(m_dir));
     ReleaseTrail();
     if (GameObject* trail = SpawnTrail(transform().Position() - m_dir * kTailOffset)) m_trail = Ref<GameObject>(trail);
@@ -48,9 +49,18 @@ void Missile::FixedUpdate() {
     if (!m_flying) return;
     const float dt = Time::FixedDeltaTime();
     m_age += dt;
-    if (GameObject* target = m_flight.target.Get(); target && target->ActiveInHierarchy()) {
-        const glm::vec3 to = AimPointOf(target) - transform().Position();
-        if (glm::length(to) > 1e-3f) m_dir = TurnTowards(m_dir, to, m_flight.turnRate * dt);
+    GameObject* target = m_flight.target.Get();
+    const bool live = target && target->ActiveInHierarchy();
+    if (live) {
+        m_aim = AimPointOf(target);
+        m_hasAim = true;
+    }
+    // A target that is gone (wrecked, hidden) leaves its last place to fly at; once past it the
+    // missile flies on straight.
+    if (m_hasAim) {
+        const glm::vec3 to = m_aim - transform().Position();
+        if (glm::length(to) > 1e-3f && (live || glm::dot(to, m_dir) > 0.f))
+            m_dir = TurnTowards(m_dir, to, m_flight.turnRate * dt);
     }
     const glm::vec3 from = transform().Position();
     const glm::vec3 to = from + m_dir * (m_flight.speed * dt);

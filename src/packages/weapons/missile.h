@@ -50,6 +50,8 @@ private:
 
     MissileFlight m_flight;
     glm::vec3 m_dir{0.f, 0.f, 1.f};
+    glm::vec3 m_aim{0.f};
+    bool m_hasAim = false;
     float m_age = 0.f;
     bool m_flying = false;
     engine::Ref<engine::GameObject> m_trail;

@@ -52,7 +52,9 @@ std::vector<SplashHit> ApplySplashDamage(const glm::vec3& center, const SplashSe
         if (k <= 0.f || s.force <= 0.f) continue;
         glm::vec3 away = p.body->WorldCenterOfMass() - center;
         away = glm::length(away) > 1e-3f ? glm::normalize(away) : kUp;
-        p.body->AddForce(glm::normalize(away + kUp * 0.5f) * s.force * k, ForceMode::Impulse);
+        // A light thing can't take the whole impulse: debris would leave the arena.
+        const float dv = std::min(s.force * k / std::max(p.body->Mass(), 1e-3f), s.maxSpeedChange);
+        p.body->AddForce(glm::normalize(away + kUp * 0.5f) * dv, ForceMode::VelocityChange);
     }
     // Damage last: a receiver may destroy things (itself included) when it dies.
     for (SplashHit& h : hits) {

@@ -20,6 +20,7 @@ struct SplashSettings {
     float radius = 6.f;
     float damage = 40.f;
     float force = 2500.f;  // impulse (N·s) at the centre, falling off like the damage
+    float maxSpeedChange = 7.f;  // m/s: the most a blast adds to anything, however light
     int layerMask = engine::Physics::kAllLayers;
 };
 

@@ -60,10 +60,10 @@ GameObject* BuildMuzzleFlash(GameObject* parent) {
     static const MaterialPtr core = Glow({1.f, 0.85f, 0.5f, 1.f}, {0.7f, 0.5f, 0.2f});
     static const MaterialPtr petal = Glow({1.f, 0.55f, 0.15f, 0.9f}, {0.4f, 0.2f, 0.05f});
     GameObject* g = GameObject::Create("MuzzleFlash", parent);
-    Part("Core", g, sphere, core, {0.f, 0.f, 0.22f}, {0.22f, 0.22f, 0.55f});
-    Part("Petal A", g, box, petal, {0.f, 0.f, 0.08f}, {0.62f, 0.06f, 0.02f});
-    Part("Petal B", g, box, petal, {0.f, 0.f, 0.08f}, {0.06f, 0.62f, 0.02f});
-    Part("Spike", g, box, petal, {0.f, 0.f, 0.4f}, {0.05f, 0.05f, 0.7f});
+    Part("Core", g, sphere, core, {0.f, 0.f, 0.3f}, {0.32f, 0.32f, 0.8f});
+    Part("Petal A", g, box, petal, {0.f, 0.f, 0.1f}, {0.9f, 0.09f, 0.03f});
+    Part("Petal B", g, box, petal, {0.f, 0.f, 0.1f}, {0.09f, 0.9f, 0.03f});
+    Part("Spike", g, box, petal, {0.f, 0.f, 0.55f}, {0.07f, 0.07f, 1.f});
     g->AddComponent<MuzzleFlash>();
     g->AddComponent<Poolable>()->lifetime = 0.07f;
     return g;

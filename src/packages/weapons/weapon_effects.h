@@ -43,8 +43,8 @@ void PlayOneShotFrom(engine::GameObject& at, const char* clip, float volume = 1.
 
 class Tracer : public engine::Component, public PoolListener {
 public:
-    float length = 4.f;
-    float width = 0.07f;
+    float length = 6.f;
+    float width = 0.11f;
     void Begin(const glm::vec3& from, const glm::vec3& to, float speed);
     bool Finished() const { return m_done; }
 
