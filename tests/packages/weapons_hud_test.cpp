@@ -64,6 +64,20 @@ TEST_F(HudTest, TheCrosshairSitsWhereTheShotWouldLand) {
     EXPECT_FALSE(hud->Crosshair()->ActiveSelf());
 }
 
+TEST_F(HudTest, AMissileCrosshairShowsWhatItWouldLockOn) {
+    Truck player = MakeTruck({0.f, 0.5f, 0.f}, {kMissiles}, true);
+    Launcher* pod = player.gun();
+    pod->seekMask = engine::Physics::kAllLayers;
+    DamageLog* target = MakeTarget({8.f, 1.5f, 30.f});  // off the line, inside the seek cone
+    Steps(1);
+    auto* hud = pod->GetComponent<LauncherHud>();
+    auto* rt = hud->Crosshair()->GetComponent<engine::RectTransform>();
+    const glm::vec3 expected = camera->WorldToViewportPoint(target->gameObject()->transform().Position());
+    EXPECT_NEAR(rt->AnchorMin().x, expected.x, 1e-3f);
+    EXPECT_NEAR(rt->AnchorMin().y, expected.y, 1e-3f);
+    EXPECT_TRUE(hud->OnTarget());
+}
+
 TEST_F(HudTest, ThePanelCountsTheAmmoAndShowsTheReload) {
     Truck player = MakeTruck({0.f, 0.5f, 0.f}, {kBullets}, true);
     Launcher* gun = player.gun();

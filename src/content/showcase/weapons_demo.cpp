@@ -221,6 +221,8 @@ void BuildWeaponsDemo() {
 
     GameObject* red1 = ArmedTruck("Red Truck", 0.85f, 0.12f, 0.1f, {-4.f, 0.f, 2.f}, 12.f);
     GameObject* blue1 = ArmedTruck("Blue Truck", 0.15f, 0.35f, 0.85f, {5.f, 0.f, 4.f}, -14.f);
+    // The red truck is the "player": its launchers show their crosshairs and ammo panels.
+    red1->GetComponentInChildren<WeaponRig>()->showHud = true;
     auto* g1 = red1->AddComponent<DemoGunner>();
     g1->targets = targets;
     g1->turret = Ref<GameObject>(red1->FindChild("WeaponRig/Gun"));

@@ -120,8 +120,18 @@ glm::vec3 Launcher::AimPoint(bool* onReceiver) {
     const glm::vec3 origin = muzzle->transform().Position();
     const glm::vec3 dir = muzzle->transform().Forward();
     WeaponRig* rig = Rig();
+    GameObject* owner = rig ? rig->Owner() : nullptr;
+    if (type == kMissiles) {
+        // A missile goes where its lock is: show that.
+        GameObject* lock = rig ? rig->Target() : nullptr;
+        if (!lock) lock = SeekTarget(*this, *muzzle, owner);
+        if (lock && lock->ActiveInHierarchy()) {
+            if (onReceiver) *onReceiver = true;
+            return AimPointOf(lock);
+        }
+    }
     RaycastHit hit;
-    if (CastShot(origin, dir, range, hitMask, rig ? rig->Owner() : nullptr, hit)) {
+    if (CastShot(origin, dir, range, hitMask, owner, hit)) {
         if (onReceiver) *onReceiver = FindDamageReceiver(hit.collider->gameObject()) != nullptr;
         return hit.point;
     }

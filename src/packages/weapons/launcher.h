@@ -64,8 +64,9 @@ public:
     WeaponRig* Rig() const;
     // The muzzle the next shot leaves from.
     engine::GameObject* CurrentMuzzle();
-    // Where a shot would land now: the first thing along the current muzzle's line within range,
-    // else the end of the range. `receiver` tells whether it is something that takes damage.
+    // Where a shot would land now: for missiles the target they would home on, if any; else the
+    // first thing along the current muzzle's line within range, else the end of the range.
+    // `onReceiver` tells whether it is something that takes damage.
     glm::vec3 AimPoint(bool* onReceiver = nullptr);
 
     // The aim mark and the small ammo panel (shown for the player's rig only).
