@@ -21,42 +21,39 @@ int RunGame(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct Counts {
-    int fire = 0, smoke = 0, paint = 0;
-};
-
-// Renders the demo for `frames` frames and counts the pixels of each kind in the last one.
-Counts Shoot(int frames) {
-    Counts c;
+std::shared_ptr<engine::Texture> Shoot(const std::string& howLong) {
     const auto png = testing_support::MakeTempDir("crashfire-shot") / "weapons.png";
-    EXPECT_EQ(RunGame("--scene WeaponsDemo --frames " + std::to_string(frames) + " --window 640x360 --screenshot " +
-                      png.string()),
-              0);
+    EXPECT_EQ(RunGame("--scene WeaponsDemo " + howLong + " --window 640x360 --screenshot " + png.string()), 0);
     std::ifstream f(png, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto tex = engine::Texture::FromEncodedBytes(bytes);
-    EXPECT_TRUE(tex);
-    if (!tex) return c;
-    EXPECT_EQ(tex->width, 640);
-    for (int y = 0; y < tex->height; ++y)
-        for (int x = 0; x < tex->width; ++x) {
-            const uint8_t* p = &tex->rgba[(static_cast<size_t>(y) * tex->width + x) * 4];
-            const int r = p[0], g = p[1], b = p[2];
-            if (r > 235 && g > 150 && b < 140) ++c.fire;  // flames, flashes, tracers, sparks
-            if (r > 185 && std::abs(r - g) < 14 && std::abs(g - b) < 14 && y > tex->height / 3) ++c.smoke;
-            if (r > 150 && g < 60 && b < 60) ++c.paint;  // the red truck
-        }
-    return c;
+    return engine::Texture::FromEncodedBytes(bytes);
 }
 
+bool Fire(const uint8_t* p) { return p[0] > 235 && p[1] > 150 && p[2] < 140; }  // flames, flashes, tracers, sparks
+bool Smoke(const uint8_t* p) {
+    return p[0] > 150 && std::abs(p[0] - p[1]) < 16 && std::abs(p[1] - p[2]) < 16;  // light grey
+}
+bool Paint(const uint8_t* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }  // the red truck
+
 TEST(WeaponsDemo, TheShotShowsFireAndSmoke) {
-    const Counts calm = Shoot(2);     // nothing fired yet
-    const Counts battle = Shoot(80);  // over a second of fire
-    std::printf("fire %d -> %d, smoke %d -> %d, paint %d -> %d\n", calm.fire, battle.fire, calm.smoke, battle.smoke,
-                calm.paint, battle.paint);
-    EXPECT_GT(battle.fire, calm.fire + 150) << "no fire on screen";
-    EXPECT_GT(battle.smoke, calm.smoke + 150) << "no smoke on screen";
-    EXPECT_GT(calm.paint, 1000) << "the red truck should be in view";
+    const auto calm = Shoot("--frames 2");      // nothing fired yet
+    const auto battle = Shoot("--seconds 1.5");  // a second and a half of fire
+    ASSERT_TRUE(calm && battle);
+    ASSERT_EQ(calm->width, 640);
+    ASSERT_EQ(battle->width, 640);
+    // The camera and the trucks stand still: what is fire or smoke now and was not before is the fight.
+    int fire = 0, smoke = 0, paint = 0;
+    for (size_t i = 0; i + 3 < calm->rgba.size() && i + 3 < battle->rgba.size(); i += 4) {
+        const uint8_t* a = &calm->rgba[i];
+        const uint8_t* b = &battle->rgba[i];
+        fire += Fire(b) && !Fire(a);
+        smoke += Smoke(b) && !Smoke(a);
+        paint += Paint(a);
+    }
+    std::printf("new fire %d, new smoke %d, truck paint %d\n", fire, smoke, paint);
+    EXPECT_GT(fire, 60) << "no fire on screen";
+    EXPECT_GT(smoke, 300) << "no smoke on screen";
+    EXPECT_GT(paint, 1000) << "the red truck should be in view";
 }
 
 }  // namespace

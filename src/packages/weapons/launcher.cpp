@@ -16,8 +16,7 @@ namespace pkg::weapons {
 
 using namespace engine;
 
-void Launcher::Awake() { FindMuzzles(); }
-
+// Looked for on first use rather than at Awake: code may add the muzzles after the launcher.
 void Launcher::FindMuzzles() {
     if (m_searchedMuzzles || !muzzles.empty()) return;
     m_searchedMuzzles = true;

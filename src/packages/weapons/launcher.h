@@ -79,7 +79,6 @@ public:
     engine::Event<Launcher&> onReloaded;
 
 protected:
-    void Awake() override;
     void OnDisable() override;
     void Update() override;
 
