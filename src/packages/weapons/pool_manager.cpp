@@ -1,0 +1,205 @@
+#include "packages/weapons/pool_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "packages/weapons/poolable.h"
+
+#include <algorithm>
+
+namespace pkg::weapons {
+
+using namespace engine;
+
+namespace {
+Ref<PoolManager>& Registered() {
+    static Ref<PoolManager> instance;
+    return instance;
+}
+}  // namespace
+
+PoolManager* PoolManager::Instance() {
+    if (PoolManager* p = Registered().Get(); p && !p->gameObject()->IsDestroyed()) return p;
+    if (!Engine::TryGet()) return nullptr;
+    // A lost registration (a new scene, a new engine) is found again by search.
+    PoolManager* found = FindObjectOfType<PoolManager>();
+    Registered() = Ref<PoolManager>(found);
+    return found;
+}
+
+PoolManager* PoolManager::GetOrCreate() {
+    if (PoolManager* p = Instance()) return p;
+    GameObject* g = GameObject::Create("PoolManager");
+    return g->AddComponent<PoolManager>();
+}
+
+void PoolManager::Awake() {
+    if (!Registered().Get()) Registered() = Ref<PoolManager>(this);
+}
+
+void PoolManager::OnDestroy() {
+    if (Registered().Get() == this) Registered().Reset();
+}
+
+GameObject* PoolManager::IdleRoot() {
+    if (GameObject* g = m_idleRoot.Get()) return g;
+    GameObject* g = GameObject::Create("Idle", gameObject());
+    g->SetActive(false);
+    m_idleRoot = Ref<GameObject>(g);
+    return g;
+}
+
+void PoolManager::Register(const std::string& templateName, const PoolSettings& settings) {
+    m_notPoolable.erase(templateName);
+    Pool& pool = m_pools[templateName];
+    pool.settings = settings;
+    Prewarm(templateName, settings.prewarm);
+}
+
+bool PoolManager::IsPoolable(const std::string& templateName) { return PoolFor(templateName) != nullptr; }
+
+PoolManager::Pool* PoolManager::PoolFor(const std::string& templateName) {
+    if (auto it = m_pools.find(templateName); it != m_pools.end()) return &it->second;
+    if (m_notPoolable.count(templateName) || !TheWorld().HasTemplate(templateName)) return nullptr;
+    // Learn it from one copy: poolable when the template's root carries a Poolable.
+    GameObject* probe = TheWorld().Instantiate(templateName, IdleRoot());
+    if (!probe) return nullptr;
+    if (!probe->GetComponent<Poolable>()) {
+        m_notPoolable.insert(templateName);
+        TheWorld().DestroyImmediate(probe);
+        return nullptr;
+    }
+    Pool& pool = m_pools[templateName];
+    pool.idle.emplace_back(Adopt(probe, templateName, pool));
+    return &pool;
+}
+
+GameObject* PoolManager::MakeCopy(const std::string& templateName, Pool& pool) {
+    GameObject* obj = TheWorld().Instantiate(templateName, IdleRoot());
+    return obj ? Adopt(obj, templateName, pool) : nullptr;
+}
+
+GameObject* PoolManager::Adopt(GameObject* obj, const std::string& templateName, Pool& pool) {
+    GameObject* idle = IdleRoot();
+    obj->SetActive(false);
+    if (obj->Parent() != idle) obj->SetParent(idle, false);
+    Poolable* p = obj->GetComponent<Poolable>();
+    if (!p) p = obj->AddComponent<Poolable>();
+    p->m_template = templateName;
+    p->m_pool = Ref<PoolManager>(this);
+    p->m_idle = true;
+    p->m_spawned = false;
+    p->m_scale = obj->transform().LocalScale();
+    ++pool.created;
+    return obj;
+}
+
+void PoolManager::Prune(Pool& pool) {
+    std::erase_if(pool.idle, [](const Ref<GameObject>& r) { return !r; });
+    std::erase_if(pool.live, [](const Ref<GameObject>& r) { return !r || r->IsDestroyed(); });
+}
+
+void PoolManager::Prewarm(const std::string& templateName, int count) {
+    Pool* pool = PoolFor(templateName);
+    if (!pool) return;
+    Prune(*pool);
+    const int target = std::min(count, pool->settings.cap);
+    while (static_cast<int>(pool->idle.size() + pool->live.size()) < target) {
+        GameObject* obj = MakeCopy(templateName, *pool);
+        if (!obj) return;
+        pool->idle.emplace_back(obj);
+    }
+}
+
+GameObject* PoolManager::Spawn(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) {
+    Pool* pool = PoolFor(templateName);
+    if (!pool) return TheWorld().Instantiate(templateName, position, rotation, parent);
+    Prune(*pool);
+    GameObject* obj = nullptr;
+    if (!pool->idle.empty()) {
+        obj = pool->idle.back().Get();
+        pool->idle.pop_back();
+    } else if (static_cast<int>(pool->live.size()) < pool->settings.cap) {
+        obj = MakeCopy(templateName, *pool);
+    } else if (pool->settings.recycleOldest && !pool->live.empty()) {
+        GameObject* oldest = pool->live.front().Get();
+        Return(oldest, oldest->GetComponent<Poolable>());
+        obj = pool->idle.empty() ? nullptr : pool->idle.back().Get();
+        if (obj) pool->idle.pop_back();
+    }
+    if (!obj) {
+        Log::Warning("PoolManager: \"{}\" is at its cap of {}", templateName, pool->settings.cap);
+        return nullptr;
+    }
+    Poolable* p = obj->GetComponent<Poolable>();
+    obj->SetParent(parent, false);
+    obj->transform().SetLocalScale(p->m_scale);
+    obj->transform().SetPositionAndRotation(position, rotation);
+    p->m_idle = false;
+    p->m_spawned = true;
+    pool->live.emplace_back(obj);
+    Ref<GameObject> ref(obj);
+    obj->SetActive(true);  // wakes it (first use) and arms its lifetime
+    if (!ref || p->m_idle) return ref.Get();
+    for (ParticleSystem* ps : obj->GetComponentsInChildren<ParticleSystem>()) {
+        ps->Clear();
+        if (ps->settings.playOnAwake) ps->Play();
+    }
+    for (PoolListener* l : obj->GetComponentsInChildren<PoolListener>()) l->OnSpawn();
+    if (ref) p->onSpawn.Invoke();
+    return ref.Get();
+}
+
+void PoolManager::Despawn(GameObject* obj, float delay) {
+    if (!obj) return;
+    Poolable* p = obj->GetComponent<Poolable>();
+    if (!p || p->m_pool.Get() != this) {
+        engine::Destroy(obj, delay);
+        return;
+    }
+    p->Despawn(delay);
+}
+
+void PoolManager::Return(GameObject* obj, Poolable* p) {
+    if (!obj || !p || p->m_idle) return;
+    Ref<GameObject> ref(obj);
+    for (PoolListener* l : obj->GetComponentsInChildren<PoolListener>()) l->OnDespawn();
+    if (ref) p->onDespawn.Invoke();
+    if (!ref || p->m_idle) return;
+    p->m_idle = true;
+    p->m_spawned = false;
+    for (ParticleSystem* ps : obj->GetComponentsInChildren<ParticleSystem>()) ps->Stop(true);
+    obj->SetActive(false);
+    obj->SetParent(IdleRoot(), false);
+    for (Rigidbody* rb : obj->GetComponentsInChildren<Rigidbody>(true)) {
+        rb->SetVelocity(glm::vec3(0.f));
+        rb->SetAngularVelocity(glm::vec3(0.f));
+    }
+    auto it = m_pools.find(p->m_template);
+    if (it == m_pools.end()) return;
+    Pool& pool = it->second;
+    std::erase_if(pool.live, [&](const Ref<GameObject>& r) { return r.Get() == obj || !r; });
+    pool.idle.emplace_back(obj);
+}
+
+int PoolManager::IdleCount(const std::string& templateName) const {
+    auto it = m_pools.find(templateName);
+    if (it == m_pools.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.idle.begin(), it->second.idle.end(), [](auto& r) { return bool(r); }));
+}
+
+int PoolManager::LiveCount(const std::string& templateName) const {
+    auto it = m_pools.find(templateName);
+    if (it == m_pools.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.live.begin(), it->second.live.end(),
+                                          [](auto& r) { return r && !r->IsDestroyed(); }));
+}
+
+int PoolManager::CreatedCount(const std::string& templateName) const {
+    auto it = m_pools.find(templateName);
+    return it == m_pools.end() ? 0 : it->second.created;
+}
+
+}  // namespace pkg::weapons

@@ -1,0 +1,288 @@
+#include "packages/weapons/weapon_effects.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sounds.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
+#include "engine/render/particle_presets.h"
+#include "engine/render/particle_system.h"
+#include "packages/weapons/missile.h"
+#include "packages/weapons/pool_manager.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace pkg::weapons {
+
+using namespace engine;
+
+namespace {
+
+MaterialPtr Glow(glm::vec4 color, glm::vec3 emission) {
+    auto m = std::make_shared<Material>(ShaderKind::Unlit, color);
+    m->emission = emission;
+    m->blend = BlendMode::Additive;
+    return m;
+}
+
+GameObject* Part(const char* name, GameObject* parent, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos,
+                 glm::vec3 scale = glm::vec3(1.f), glm::vec3 euler = glm::vec3(0.f)) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().SetLocalPosition(pos);
+    g->transform().SetLocalEulerAngles(euler);
+    g->transform().SetLocalScale(scale);
+    auto* r = g->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+    r->castShadows = false;
+    r->receiveShadows = false;
+    return g;
+}
+
+GameObject* BuildTracer(GameObject* parent) {
+    static const MeshPtr box = Shapes::Box();
+    static const MaterialPtr mat = Glow({1.f, 0.72f, 0.28f, 1.f}, {0.6f, 0.4f, 0.12f});
+    GameObject* g = GameObject::Create("Tracer", parent);
+    auto* r = g->AddComponent<MeshRenderer>(box, mat);
+    r->castShadows = false;
+    r->receiveShadows = false;
+    g->AddComponent<Tracer>();
+    g->AddComponent<Poolable>();
+    return g;
+}
+
+GameObject* BuildMuzzleFlash(GameObject* parent) {
+    static const MeshPtr sphere = Shapes::Sphere(0.5f, 10, 6);
+    static const MeshPtr box = Shapes::Box();
+    static const MaterialPtr core = Glow({1.f, 0.85f, 0.5f, 1.f}, {0.7f, 0.5f, 0.2f});
+    static const MaterialPtr petal = Glow({1.f, 0.55f, 0.15f, 0.9f}, {0.4f, 0.2f, 0.05f});
+    GameObject* g = GameObject::Create("MuzzleFlash", parent);
+    Part("Core", g, sphere, core, {0.f, 0.f, 0.3f}, {0.32f, 0.32f, 0.8f});
+    Part("Petal A", g, box, petal, {0.f, 0.f, 0.1f}, {0.9f, 0.09f, 0.03f});
+    Part("Petal B", g, box, petal, {0.f, 0.f, 0.1f}, {0.09f, 0.9f, 0.03f});
+    Part("Spike", g, box, petal, {0.f, 0.f, 0.55f}, {0.07f, 0.07f, 1.f});
+    g->AddComponent<MuzzleFlash>();
+    g->AddComponent<Poolable>()->lifetime = 0.07f;
+    return g;
+}
+
+ParticleSettings OneBurst(ParticleSettings s, int count) {
+    s.bursts = {{0.f, count, 1, 0.f}};
+    s.destroyWhenDone = false;  // the pool takes it back instead
+    s.playOnAwake = true;
+    return s;
+}
+
+GameObject* BuildImpact(GameObject* parent) {
+    GameObject* g = GameObject::Create("Impact", parent);
+    ParticleSettings sparks = OneBurst(ParticlePresets::Sparks(), 14);
+    sparks.startSpeed = {4.f, 10.f};
+    sparks.startLifetime = {0.2f, 0.55f};
+    sparks.maxParticles = 24;
+    sparks.duration = 0.6f;
+    g->AddComponent<ParticleSystem>(sparks);
+    // A short hot puff where the round struck.
+    ParticleSettings flash = OneBurst(ParticlePresets::Sparks(), 2);
+    flash.shape = EmitShape::Point;
+    flash.startSpeed = {0.f, 0.3f};
+    flash.startLifetime = {0.06f, 0.1f};
+    flash.startSize = {0.5f, 0.8f};
+    flash.gravityModifier = 0.f;
+    flash.look = ParticleLook::SoftDot;
+    flash.align = ParticleAlign::Billboard;
+    flash.maxParticles = 4;
+    flash.duration = 0.2f;
+    GameObject::Create("Flash", g)->AddComponent<ParticleSystem>(flash);
+    auto* src = g->AddComponent<AudioSource>();
+    src->SetPlayOnAwake(false);
+    src->SetSpatialBlend(1.f);
+    src->SetDistances(3.f, 120.f);
+    g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
+    return g;
+}
+
+GameObject* BuildExplosion(GameObject* parent) {
+    GameObject* g = GameObject::Create("Explosion", parent);
+    g->AddComponent<ParticleSystem>(OneBurst(ParticlePresets::Explosion(), 70));
+    ParticleSettings debris = OneBurst(ParticlePresets::Sparks(), 30);
+    debris.startSpeed = {8.f, 18.f};
+    debris.startSize = {0.1f, 0.22f};
+    debris.startLifetime = {0.5f, 1.2f};
+    GameObject::Create("Debris", g)->AddComponent<ParticleSystem>(debris);
+    ParticleSettings smoke = OneBurst(ParticlePresets::Smoke(), 14);
+    smoke.looping = false;
+    smoke.rateOverTime = 0.f;
+    smoke.duration = 0.5f;
+    smoke.shape = EmitShape::Sphere;
+    smoke.radius = 1.2f;
+    smoke.startLifetime = {1.6f, 2.6f};
+    smoke.startSpeed = {0.5f, 2.f};
+    smoke.startColor = {0.25f, 0.24f, 0.24f, 1.f};
+    GameObject::Create("Smoke", g)->AddComponent<ParticleSystem>(smoke);
+    auto* src = g->AddComponent<AudioSource>();
+    src->SetPlayOnAwake(false);
+    src->SetSpatialBlend(1.f);
+    src->SetDistances(8.f, 300.f);
+    g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
+    return g;
+}
+
+GameObject* BuildTrail(GameObject* parent) {
+    GameObject* g = GameObject::Create("MissileTrail", parent);
+    ParticleSettings s = ParticlePresets::Smoke();
+    s.rateOverTime = 0.f;
+    s.rateOverDistance = 2.5f;
+    s.maxParticles = 140;
+    s.shape = EmitShape::Sphere;
+    s.radius = 0.1f;
+    s.startSpeed = {0.1f, 0.5f};
+    s.startSize = {0.35f, 0.6f};
+    s.startLifetime = {1.f, 1.8f};
+    s.constantForce = {0.15f, 0.5f, 0.f};
+    s.startColor = {0.8f, 0.8f, 0.82f, 1.f};
+    s.colorOverLifetime.keys = {{0.f, {1.2f, 1.05f, 0.9f, 0.85f}}, {0.15f, {1.f, 1.f, 1.f, 0.7f}},
+                                {1.f, {1.1f, 1.1f, 1.1f, 0.f}}};
+    s.sizeOverLifetime.keys = {{0.f, 0.6f}, {1.f, 3.f}};
+    s.destroyWhenDone = false;
+    g->AddComponent<ParticleSystem>(s);
+    g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
+    return g;
+}
+
+void EnsureTemplates() {
+    World& w = TheWorld();
+    if (w.HasTemplate(kMissileTemplate)) return;
+    w.RegisterTemplate(kTracerTemplate, BuildTracer);
+    w.RegisterTemplate(kMuzzleFlashTemplate, BuildMuzzleFlash);
+    w.RegisterTemplate(kImpactTemplate, BuildImpact);
+    w.RegisterTemplate(kExplosionTemplate, BuildExplosion);
+    w.RegisterTemplate(kTrailTemplate, BuildTrail);
+    w.RegisterTemplate(kMissileTemplate, BuildMissile);
+}
+
+}  // namespace
+
+PoolManager* WeaponPool() {
+    PoolManager* pool = PoolManager::GetOrCreate();
+    if (!pool->IsRegistered(kMissileTemplate)) {
+        EnsureTemplates();
+        // Caps sized for a busy arena: ten trucks firing and a couple of dozen missiles up.
+        pool->Register(kTracerTemplate, {8, 160, true});
+        pool->Register(kMuzzleFlashTemplate, {4, 48, true});
+        pool->Register(kImpactTemplate, {4, 96, true});
+        pool->Register(kExplosionTemplate, {1, 32, true});
+        pool->Register(kTrailTemplate, {1, 64, true});
+        pool->Register(kMissileTemplate, {1, 48, true});
+    }
+    return pool;
+}
+
+GameObject* SpawnTracer(const glm::vec3& from, const glm::vec3& to, float speed) {
+    GameObject* g = WeaponPool()->Spawn(kTracerTemplate, from, LookRotation(to - from));
+    if (g) g->GetComponent<Tracer>()->Begin(from, to, speed);
+    return g;
+}
+
+GameObject* SpawnMuzzleFlash(GameObject& muzzle, bool missile) {
+    GameObject* g = WeaponPool()->Spawn(kMuzzleFlashTemplate, muzzle.transform().Position(),
+                                        muzzle.transform().Rotation(), &muzzle);
+    if (g && missile) g->GetComponent<MuzzleFlash>()->scale = 2.2f;
+    return g;
+}
+
+GameObject* SpawnImpact(const glm::vec3& point, const glm::vec3& normal, bool metal) {
+    // The sparks fly out along the emitter's up axis: turn it onto the surface normal.
+    const glm::vec3 n = glm::length(normal) > 1e-4f ? glm::normalize(normal) : kUp;
+    const glm::quat rot(kUp, n);
+    GameObject* g = WeaponPool()->Spawn(kImpactTemplate, point + n * 0.02f, rot);
+    if (g && metal)
+        if (AudioClip* clip = WeaponClip("metal_hit")) g->GetComponent<AudioSource>()->PlayOneShot(clip, 0.5f);
+    return g;
+}
+
+GameObject* SpawnExplosion(const glm::vec3& point) {
+    GameObject* g = WeaponPool()->Spawn(kExplosionTemplate, point, glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (g)
+        if (AudioClip* clip = WeaponClip("explosion")) g->GetComponent<AudioSource>()->PlayOneShot(clip);
+    return g;
+}
+
+GameObject* SpawnTrail(const glm::vec3& point) {
+    return WeaponPool()->Spawn(kTrailTemplate, point, EulerToQuat({-90.f, 0.f, 0.f}));
+}
+
+AudioClip* WeaponClip(const char* name) {
+    static std::map<std::string, AudioClip*> clips;
+    auto it = clips.find(name);
+    if (it == clips.end()) it = clips.emplace(name, Sounds::Get(name)).first;
+    return it->second;
+}
+
+void PlayOneShotFrom(GameObject& at, const char* clip, float volume) {
+    AudioClip* c = WeaponClip(clip);
+    if (!c) return;
+    auto* src = at.GetComponent<AudioSource>();
+    if (!src) {
+        src = at.AddComponent<AudioSource>();
+        src->SetPlayOnAwake(false);
+        src->SetSpatialBlend(1.f);
+        src->SetDistances(4.f, 200.f);
+    }
+    src->PlayOneShot(c, volume);
+}
+
+// --- Tracer ---
+
+void Tracer::Begin(const glm::vec3& from, const glm::vec3& to, float speed) {
+    m_from = from;
+    const glm::vec3 d = to - from;
+    m_total = glm::length(d);
+    m_dir = m_total > 1e-4f ? d / m_total : transform().Forward();
+    m_speed = std::max(speed, 1.f);
+    // It leaves the muzzle already a streak, so even a point-blank shot shows.
+    m_head = std::min(length * 0.5f, m_total);
+    m_done = false;
+    Place();
+}
+
+void Tracer::Place() {
+    const float head = std::min(m_head, m_total);
+    const float tail = std::clamp(m_head - length, 0.f, m_total);
+    const float len = std::max(head - tail, 0.05f);
+    transform().SetPositionAndRotation(m_from + m_dir * ((head + tail) * 0.5f), LookRotation(m_dir));
+    transform().SetLocalScale({width, width, len});
+}
+
+void Tracer::Update() {
+    if (m_done) return;
+    m_head += m_speed * Time::DeltaTime();
+    if (m_head - length >= m_total) {
+        m_done = true;
+        GetComponent<Poolable>()->Despawn();
+        return;
+    }
+    Place();
+}
+
+// --- MuzzleFlash ---
+
+void MuzzleFlash::OnSpawn() {
+    m_age = 0.f;
+    scale = 1.f;
+    Random& r = Random::Global();
+    m_size = r.Range(0.8f, 1.25f);
+    transform().SetLocalRotation(glm::angleAxis(glm::radians(r.Range(0.f, 360.f)), kForward));
+    transform().SetLocalScale(glm::vec3(m_size));
+}
+
+void MuzzleFlash::Update() {
+    m_age += Time::DeltaTime();
+    // Shrinks as it burns out; the pool takes it back after its lifetime.
+    const float k = 1.f - 0.6f * std::clamp(m_age / life, 0.f, 1.f);
+    transform().SetLocalScale(glm::vec3(scale * m_size * k));
+}
+
+}  // namespace pkg::weapons

@@ -1,0 +1,79 @@
+// The named sound effects: each name plays its clips, in 3D at a point or flat, and is recorded.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "packages/fx/sound_effects.h"
+#include "support/engine_fixture.h"
+
+using namespace pkg::fx;
+using testing_support::EngineTest;
+
+namespace {
+
+class SoundEffectsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SoundEffects::ClearHistory();
+    }
+};
+
+TEST_F(SoundEffectsTest, EveryGameNameHasClips) {
+    for (const char* name : {"EnemyKilled", "Perfect", "Explosion", "Stunt", "Success"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SoundEffects::Has(name));
+        EXPECT_FALSE(SoundEffects::Clips(name).empty());
+    }
+    EXPECT_EQ(SoundEffects::Clips("Explosion"), std::vector<std::string>{"explosion"});
+    EXPECT_EQ(SoundEffects::Clips("Success"), std::vector<std::string>{"purchase"});
+}
+
+TEST_F(SoundEffectsTest, AtAPositionEachClipPlaysThereIn3D) {
+    ASSERT_TRUE(SoundEffects::Play("EnemyKilled", {5.f, 1.f, -3.f}));
+    std::vector<engine::AudioSource*> shots;
+    for (auto* s : W().FindObjectsOfType<engine::AudioSource>())
+        if (s->gameObject()->Name() == "One shot audio") shots.push_back(s);
+    ASSERT_EQ(shots.size(), 2u) << "explosion and metal_hit";
+    for (auto* s : shots) {
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_FLOAT_EQ(s->SpatialBlend(), 1.f);
+        EXPECT_EQ(s->transform().Position(), glm::vec3(5.f, 1.f, -3.f));
+    }
+    EXPECT_EQ(shots[0]->Clip()->Name(), "explosion");
+}
+
+TEST_F(SoundEffectsTest, WithoutAPositionItPlaysFlatFromOneLastingSource) {
+    ASSERT_TRUE(SoundEffects::Play("Perfect"));
+    ASSERT_TRUE(SoundEffects::Play("Stunt"));
+    auto* player = W().Find("SoundEffects");
+    ASSERT_NE(player, nullptr);
+    auto* src = player->GetComponent<engine::AudioSource>();
+    EXPECT_FLOAT_EQ(src->SpatialBlend(), 0.f);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_EQ(player->GetScene(), E().Scenes().PersistentScene()) << "survives scene loads";
+    int oneShots = 0;
+    for (auto* s : W().FindObjectsOfType<engine::AudioSource>()) oneShots += s->gameObject()->Name() == "One shot audio";
+    EXPECT_EQ(oneShots, 0);
+}
+
+TEST_F(SoundEffectsTest, HistoryRecordsWhatWasPlayed) {
+    SoundEffects::Play("Explosion");
+    SoundEffects::Play("Success", {0.f, 0.f, 0.f});
+    SoundEffects::Play("Explosion");
+    EXPECT_EQ(SoundEffects::History(), (std::deque<std::string>{"Explosion", "Success", "Explosion"}));
+    EXPECT_EQ(SoundEffects::PlayCount("Explosion"), 2);
+    EXPECT_EQ(SoundEffects::PlayCount("Stunt"), 0);
+    for (int i = 0; i < 100; ++i) SoundEffects::Play("Stunt");
+    EXPECT_EQ(SoundEffects::History().size(), 64u) << "bounded";
+    EXPECT_EQ(SoundEffects::PlayCount("Stunt"), 100);
+}
+
+TEST_F(SoundEffectsTest, AnUnknownNameWarnsOnceAndPlaysNothing) {
+    EXPECT_FALSE(SoundEffects::Play("Kaboom"));
+    EXPECT_FALSE(SoundEffects::Play("Kaboom", {1.f, 2.f, 3.f}));
+    EXPECT_EQ(m_log.Count("Kaboom", engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(SoundEffects::History().empty());
+    EXPECT_TRUE(W().FindObjectsOfType<engine::AudioSource>().empty());
+}
+
+}  // namespace
