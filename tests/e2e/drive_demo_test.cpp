@@ -5,6 +5,9 @@
 #include "content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "packages/weapons/ai_fire_control.h"
+#include "packages/weapons/launcher.h"
+#include "packages/weapons/weapon_rig.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -15,6 +18,11 @@ TEST_F(EngineTest, DriveSceneTruckFollowsTheKeysAndRivalsClose) {
     E().AddSystem(&input);
     content::RegisterAll(E());
     ASSERT_TRUE(E().Scenes().LoadScene("Drive"));
+    RunFrames(1);
+    // Hold the rivals' fire while the driving is measured: their hits push the truck about.
+    const auto guns = W().FindObjectsOfType<pkg::weapons::AIFireControl>(true);
+    ASSERT_EQ(guns.size(), 3u);
+    for (auto* f : guns) f->SetEnabled(false);
     RunFor(2.f);  // settle on the wheels
     GameObject* player = W().FindWithTag("Player");
     ASSERT_NE(player, nullptr);
@@ -41,5 +49,14 @@ TEST_F(EngineTest, DriveSceneTruckFollowsTheKeysAndRivalsClose) {
     for (size_t i = 0; i < rivals.size(); ++i)
         if (glm::distance(rivals[i]->transform().Position(), player->transform().Position()) < rivalDistance[i]) ++closer;
     EXPECT_GE(closer, 2) << "the AI trucks chase the player";
+
+    // J fires the player's gun: launcher 0's clip counts down.
+    auto* rig = player->GetComponentInChildren<pkg::weapons::WeaponRig>();
+    ASSERT_NE(rig, nullptr);
+    const int before = rig->GetLauncher(0)->shotsInClip;
+    Input::InjectKey(Key::J, true);
+    RunFor(0.5f);
+    Input::InjectKey(Key::J, false);
+    EXPECT_LT(rig->GetLauncher(0)->shotsInClip, before);
     E().RemoveSystem(&input);
 }

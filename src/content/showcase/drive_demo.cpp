@@ -2,6 +2,7 @@
 
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/showcase_textures.h"
+#include "content/showcase/weapons_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -16,7 +17,11 @@
 #include "engine/render/sky.h"
 #include "packages/vehicle/ai_driver.h"
 #include "packages/vehicle/vehicle_builder.h"
+#include "packages/fx/shatter.h"
 #include "packages/vehicle/vehicle_controller.h"
+#include "packages/weapons/ai_fire_control.h"
+#include "packages/weapons/damage.h"
+#include "packages/weapons/weapon_rig.h"
 
 namespace content {
 using namespace engine;
@@ -24,15 +29,20 @@ using pkg::vehicle::VehicleController;
 
 namespace {
 
-// Keyboard and gamepad onto the truck's controller.
+// Keyboard, mouse and gamepad onto the truck's controller and guns.
 class DemoDriverInput : public Component {
 public:
     Ref<VehicleController> truck;
+    Ref<pkg::weapons::WeaponRig> rig;
 
 protected:
     void Update() override {
         VehicleController* v = truck.Get();
         if (!v) return;
+        if (pkg::weapons::WeaponRig* r = rig.Get()) {
+            if (Input::GetKey(Key::J) || Input::GetMouseButton(0)) r->Launch(0);
+            if (Input::GetKey(Key::K) || Input::GetMouseButton(1)) r->Launch(1);
+        }
         // Brake held while rolling forward brakes; held at a standstill it reverses.
         const float throttle = Input::GetAxis("Throttle") - Input::GetAxis("Brake");
         v->SetInputs(throttle, Input::GetAxis("Horizontal"), 0.f, Input::GetKey(Key::Space),
@@ -67,6 +77,57 @@ protected:
 
 private:
     bool m_placed = false;
+};
+
+// Health for the demo's trucks: hits wear it down; at zero the truck bursts into pieces and a
+// moment later drives again from where it started.
+class DemoHealth : public Component {
+public:
+    float maxHealth = 300.f;
+    float health = 300.f;
+    glm::vec3 spawn{0.f};
+    glm::quat spawnRotation{1.f, 0.f, 0.f, 0.f};
+    struct Pending {
+        Ref<DemoHealth> who;
+        double at;
+    };
+    static inline std::vector<Pending> s_pending;
+
+protected:
+    void Awake() override {
+        OnMessage(pkg::weapons::kApplyDamage, [this](const std::any& a) {
+            if (health <= 0.f) return;
+            health -= std::any_cast<pkg::weapons::DamageMessage>(a).amount;
+            if (health > 0.f) return;
+            pkg::fx::ShatterOptions o;
+            o.pieces = 14;
+            o.force = 8.f;
+            pkg::fx::Shatter(gameObject(), o);
+            s_pending.push_back({Ref<DemoHealth>(this), Time::GameTime() + 3.0});
+        });
+    }
+};
+
+// Brings wrecked trucks back (a hidden truck's own components don't run).
+class DemoRespawner : public Component {
+protected:
+    void Awake() override { DemoHealth::s_pending.clear(); }
+    void Update() override {
+        std::erase_if(DemoHealth::s_pending, [](const DemoHealth::Pending& p) {
+            DemoHealth* h = p.who.Get();
+            if (!h) return true;
+            if (Time::GameTime() < p.at) return false;
+            GameObject* g = h->gameObject();
+            g->transform().SetPositionAndRotation(h->spawn, h->spawnRotation);
+            if (auto* rb = g->GetComponent<Rigidbody>()) {
+                rb->SetVelocity(glm::vec3(0.f));
+                rb->SetAngularVelocity(glm::vec3(0.f));
+            }
+            h->health = h->maxHealth;
+            g->SetActive(true);
+            return true;
+        });
+    }
 };
 
 GameObject* Solid(const char* name, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos, glm::vec3 size, glm::vec3 euler = {}) {
@@ -110,6 +171,10 @@ GameObject* DressedTruck(const char* name, glm::vec3 colour, glm::vec3 pos, floa
     }
     model->SetParent(truck, false);
     model->transform().SetLocalPosition({0.f, -0.9f, 0.f});
+    MountWeapons(model);
+    auto* health = truck->AddComponent<DemoHealth>();
+    health->spawn = pos;
+    health->spawnRotation = EulerToQuat({0.f, yaw, 0.f});
     return truck;
 }
 
@@ -165,8 +230,16 @@ void BuildDriveDemo() {
 
     GameObject* player = DressedTruck("Player", {0.85f, 0.12f, 0.1f}, {0.f, 0.2f, -20.f}, 0.f, "Player");
     player->SetLayerRecursively(Layers::Player);
-    auto* input = GameObject::Create("DriverInput")->AddComponent<DemoDriverInput>();
+    // Three rivals shoot at one player: the player can take a lot more.
+    auto* playerHealth = player->GetComponent<DemoHealth>();
+    playerHealth->maxHealth = playerHealth->health = 2500.f;
+    GameObject* manager = GameObject::Create("DriveDemo");
+    manager->AddComponent<DemoRespawner>();
+    auto* input = manager->AddComponent<DemoDriverInput>();
     input->truck = player->GetComponent<VehicleController>();
+    auto* playerRig = player->GetComponentInChildren<pkg::weapons::WeaponRig>();
+    playerRig->showHud = true;
+    input->rig = playerRig;
 
     const glm::vec3 rivalColours[] = {{0.15f, 0.35f, 0.85f}, {0.2f, 0.7f, 0.25f}, {0.9f, 0.6f, 0.1f}};
     for (int i = 0; i < 3; ++i) {
@@ -177,6 +250,8 @@ void BuildDriveDemo() {
         auto* ai = rival->AddComponent<pkg::vehicle::AIDriver>();
         ai->targetTag = "Player";
         ai->chaseTarget = player;
+        auto* fire = rival->AddComponent<pkg::weapons::AIFireControl>();
+        fire->target = player;
     }
 
     GameObject* cam = GameObject::Create("Main Camera");

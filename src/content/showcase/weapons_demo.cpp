@@ -122,17 +122,24 @@ GameObject* Solid(const char* name, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos
 }
 
 GameObject* ArmedTruck(const char* name, float r, float g, float b, glm::vec3 pos, float yaw) {
-    static const MeshPtr barrel = Shapes::Cylinder(0.08f, 1.3f, 12);
-    static const MeshPtr mount = Shapes::RoundedBox({0.5f, 0.35f, 0.7f}, 0.08f, 2);
-    static const MeshPtr pod = Shapes::RoundedBox({0.55f, 0.45f, 0.9f}, 0.1f, 2);
-    static const MaterialPtr gunmetal = MakeLitMaterial({0.25f, 0.26f, 0.28f, 1.f}, 0.7f);
-    static const MaterialPtr olive = MakeLitMaterial({0.33f, 0.38f, 0.22f, 1.f}, 0.4f);
     GameObject* truck = BuildShowcaseTruck(name, r, g, b);
     truck->transform().SetPositionAndRotation(pos, EulerToQuat({0.f, yaw, 0.f}));
     auto* hull = truck->AddComponent<BoxCollider>();
     hull->SetCenter({0.f, 1.6f, 0.f});
     hull->SetSize({2.4f, 1.8f, 4.4f});
 
+    MountWeapons(truck);
+    return truck;
+}
+
+}  // namespace
+
+pkg::weapons::WeaponRig* MountWeapons(GameObject* truck) {
+    static const MeshPtr barrel = Shapes::Cylinder(0.08f, 1.3f, 12);
+    static const MeshPtr mount = Shapes::RoundedBox({0.5f, 0.35f, 0.7f}, 0.08f, 2);
+    static const MeshPtr pod = Shapes::RoundedBox({0.55f, 0.45f, 0.9f}, 0.1f, 2);
+    static const MaterialPtr gunmetal = MakeLitMaterial({0.25f, 0.26f, 0.28f, 1.f}, 0.7f);
+    static const MaterialPtr olive = MakeLitMaterial({0.33f, 0.38f, 0.22f, 1.f}, 0.4f);
     GameObject* rigObj = GameObject::Create("WeaponRig", truck);
     auto* rig = rigObj->AddComponent<WeaponRig>();
     GameObject* gun = GameObject::Create("Gun", rigObj);
@@ -167,10 +174,8 @@ GameObject* ArmedTruck(const char* name, float r, float g, float b, glm::vec3 po
     m->missileSpeed = 32.f;
     m->turnRate = 120.f;
     rig->RefreshLaunchers();
-    return truck;
+    return rig;
 }
-
-}  // namespace
 
 void BuildWeaponsDemo() {
     RenderSettings& rs = RenderSettings::Get();
