@@ -2,44 +2,21 @@
 // real picture, with the title's text where the title is.
 #include "engine/render/ui_draw_list.h"
 #include "support/engine_fixture.h"
+#include "support/run_game.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sys/wait.h>
 
-namespace {
-
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-    const auto dir = testing_support::MakeTempDir("crashfire-showcase");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(CF_GAME_EXE) +
-                            " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-}  // namespace
+using testing_support::GameRun;
 
 TEST(Showcase, ScreenshotIsARealPictureWithItsTitle) {
     const auto png = testing_support::MakeTempDir("crashfire-shot") / "showcase.png";
-    const GameRun r = RunGame("--scene Showcase --frames 45 --window 1280x720 --report json --screenshot " + png.string());
+    const GameRun r = testing_support::RunGame(
+        "--scene Showcase --frames 45 --window 1280x720 --report json --screenshot " + png.string(), true);
     ASSERT_EQ(r.code, 0) << r.out;
     const auto report = nlohmann::json::parse(r.out);
     EXPECT_LT(report["frame_ms_max_after_first"].get<double>(), 700.0) << "a frame after the first stalled";

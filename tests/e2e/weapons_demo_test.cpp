@@ -2,6 +2,7 @@
 // (tracers, flashes, fireballs) and the smoke of the missile trails over the arena.
 #include "engine/render/ui_draw_list.h"
 #include "support/engine_fixture.h"
+#include "support/run_game.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@
 
 namespace {
 
-int RunGame(const std::string& args) {
-    const auto dir = testing_support::MakeTempDir("crashfire-weapons-demo");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(CF_GAME_EXE) +
-                            " --data-dir " + dir.string() + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunGame(const std::string& args) { return testing_support::RunGame(args + " >/dev/null", true).code; }
 
 std::shared_ptr<engine::Texture> Shoot(const std::string& howLong) {
     const auto png = testing_support::MakeTempDir("crashfire-shot") / "weapons.png";

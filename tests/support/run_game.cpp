@@ -1,0 +1,28 @@
+#include "support/run_game.h"
+
+#include "support/engine_fixture.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace testing_support {
+
+GameRun RunGame(const std::string& args, bool offscreen) {
+    const auto dir = MakeTempDir("crashfire-run");
+    std::string cmd = offscreen ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "";
+    cmd += std::string(CF_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
+}
+
+}  // namespace testing_support

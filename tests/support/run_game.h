@@ -1,0 +1,15 @@
+#pragma once
+// Runs the game binary with arguments (its own fresh data folder) and collects stdout.
+#include <string>
+
+namespace testing_support {
+
+struct GameRun {
+    int code = -1;    // exit code, -1 when it did not exit normally
+    std::string out;  // standard output
+};
+
+// `offscreen`: draw with SDL's offscreen driver and a dummy audio device (no display needed).
+GameRun RunGame(const std::string& args, bool offscreen = false);
+
+}  // namespace testing_support
