@@ -1,14 +1,31 @@
 #include "content/content.h"
 
+#include "content/data/content_db.h"
 #include "content/showcase/drive_demo.h"
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
 #include "content/showcase/weapons_demo.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <memory>
 
 namespace content {
 
+namespace {
+std::unique_ptr<ContentDb> g_db;
+}
+
+const ContentDb& Db() {
+    if (!g_db) g_db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
+    return *g_db;
+}
+
 void RegisterAll(engine::Engine& e) {
+    // A broken content file stops the start here (ContentError names the file and the field).
+    g_db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
+    engine::Log::Info("content: {} trucks, {} enemy kinds, {} career levels", g_db->trucks.size(), g_db->enemies.size(),
+                      g_db->careerLevels.size());
     // Everything the renderer and the UI kit can do, on one screen.
     e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) {
         b.Step([] {

@@ -6,8 +6,12 @@ class Engine;
 
 namespace content {
 
+struct ContentDb;
+
 // Scene names and templates; throws content::ContentError for a broken content file.
 void RegisterAll(engine::Engine& e);
+// The trucks, enemies, environments, levels and packs loaded by RegisterAll.
+const ContentDb& Db();
 // The scene a plain start opens ("MainMenu" once it exists, else none).
 const char* DefaultFirstScene(engine::Engine& e);
 

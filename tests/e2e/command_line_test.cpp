@@ -1,10 +1,15 @@
 // The game binary's command line: exit codes, the JSON report, run limits.
+#include "support/engine_fixture.h"
 #include "support/run_game.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 using testing_support::GameRun;
 using testing_support::RunGame;
@@ -35,4 +40,28 @@ TEST(CommandLine, SecondsLimitUsesTheFrameDelta) {
     const GameRun r = RunGame("--headless --seconds 2 --dt 0.05 --report json");
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 40);
+}
+
+TEST(CommandLine, BrokenContentExitsWithThreeNamingFileAndField) {
+    namespace fs = std::filesystem;
+    const fs::path data = testing_support::MakeTempDir("crashfire-broken-data") / "data";
+    fs::copy(fs::path(CF_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    const fs::path level = data / "levels" / "career_03.json";
+    auto j = nlohmann::json::parse(std::ifstream(level));
+    j["tagetkill"] = "many";
+    std::ofstream(level) << j.dump(2);
+
+    const std::string cmd = "CRASHFIRE_DATA_DIR=" + data.string() + " " + CF_GAME_EXE +
+                            " --headless --frames 1 --data-dir " + data.parent_path().string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    EXPECT_NE(out.find("levels/career_03.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("tagetkill"), std::string::npos) << out;
 }
