@@ -1,10 +1,16 @@
 #include "game/match/game_objects_container.h"
 
+#include "game/match/game_controller.h"
+
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+
+void GameObjectsContainer::Start() {
+    if (!gameController) gameController = GameController::Instance();
+}
 
 pkg::vehicle::VehicleController* GameObjectsContainer::Player_VehicleController_Component() {
     if (!m_vehicle && player) m_vehicle = player->GetComponent<pkg::vehicle::VehicleController>();

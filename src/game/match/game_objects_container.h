@@ -132,6 +132,10 @@ public:
     // Player_PickUp_Component: added with pickups
     // Player_Damage_Component: added with damage
 
+protected:
+    // Finds the gameplay controller before the first frame.
+    void Start() override;
+
 private:
     engine::Ref<pkg::vehicle::VehicleController> m_vehicle;
     engine::Ref<engine::Rigidbody> m_body;
