@@ -1,0 +1,146 @@
+#include "game/match/game_controller.h"
+
+#include "game/match/game_objects_container.h"
+#include "game/match/level_controller.h"
+#include "game/progress/player_prefs_handler.h"
+
+#include "packages/vehicle/cinematic_intro_camera.h"
+#include "packages/vehicle/vehicle_settings.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/store/store.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (engine::GameObject* o = g.Get()) o->SetActive(on);
+}
+
+template <class T>
+void SetParentActive(const engine::Ref<T>& c, bool on) {
+    if (T* t = c.Get())
+        if (engine::GameObject* p = t->gameObject()->Parent()) p->SetActive(on);
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    Singleton<GameController>::Awake();
+    if (instance.Get() != this) return;  // a copy, on its way out
+    if (isTesting) PlayerPrefsHandler::SetPlayerSelected(playerToTest);
+    PlayerPrefsHandler::SetIstTutorialCompleted(true);
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->envObj, true);
+}
+
+void GameController::OnEnable() {
+    if (instance.Get() != this) return;
+    // The scene enables it once; a later re-enable must not spawn a second level.
+    if (m_levelStarted) return;
+    m_levelStarted = true;
+    StartLevel();
+}
+
+void GameController::StartLevel() {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) {
+        engine::Log::Error("GameController: no gameplay registry in the scene");
+        return;
+    }
+    int level = PlayerPrefsHandler::SelectedLevel();
+    if (level > kLastCareerLevel || level < 0) {
+        const int fixed = level < 0 ? 0 : kLastCareerLevel;
+        engine::Log::Warning("Stored level {} is out of range; using level {}", level, fixed);
+        level = fixed;
+        PlayerPrefsHandler::SetSelectedLevel(level);
+    }
+
+    m_mode = PlayerPrefsHandler::SelectedMode();
+    const PrefabsContainer& prefabs = reg->prefabsContainer;
+    const UI& ui = reg->ui;
+    std::string levelTemplate;
+    switch (m_mode) {
+        case LevelController::ArcadeMode:
+        case LevelController::SurvivalMode:
+            SetActive(ui.enemyBar, true);
+            SetParentActive(ui.timerText, false);
+            SetParentActive(ui.flagsCountText, false);
+            if (m_mode == LevelController::SurvivalMode)
+                levelTemplate = prefabs.survivalMode;
+            else if (static_cast<size_t>(level) < prefabs.careerModeLevels.size())
+                levelTemplate = prefabs.careerModeLevels[static_cast<size_t>(level)];
+            else
+                engine::Log::Error("No career level {} in a catalogue of {}", level, prefabs.careerModeLevels.size());
+            break;
+        case LevelController::FlagsMode:
+            SetActive(ui.enemyBar, false);
+            SetParentActive(ui.timerText, true);
+            SetParentActive(ui.flagsCountText, true);
+            levelTemplate = prefabs.flagsMode;
+            timeLeft = PlayerPrefsHandler::FlagModeTime();
+            break;
+        default:
+            engine::Log::Warning("Stored mode {} is unknown; no level is started", m_mode);
+            break;
+    }
+    if (!levelTemplate.empty()) {
+        // The level's own controller spawns the truck inside this call.
+        if (engine::GameObject* root = engine::Engine::Get().GetWorld().Instantiate(levelTemplate))
+            reg->levelController = root->GetComponent<LevelController>();
+    }
+
+    using pkg::vehicle::MobileControlType;
+    using pkg::vehicle::VehicleSettings;
+    VehicleSettings::SetMobileControl(engine::Prefs::GetInt("Controls", 0) == 0 ? MobileControlType::TouchButtons
+                                                                                : MobileControlType::SteeringWheel);
+
+    if (auto* intro = reg->cinematicCamera.Get()) {
+        if (!intro->target) intro->target = reg->player;
+        intro->gameObject()->SetActive(true);
+    }
+    SetActive(ui.gamePlayHud, false);
+    StartRoutine(EndIntro());
+}
+
+void GameController::Start() {
+    UpdateCoins(0);
+    // The health bar is refreshed by the damage code once the truck has its health.
+    UpdateHealthButtonUi();
+    UpdateNOSButtonUi();
+    UpdateShootingButtonsUi();
+    UpdatePlayerStuntsStats();
+}
+
+engine::Routine GameController::EndIntro() {
+    co_await engine::Wait(kIntroLength);
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) co_return;
+    if (auto* intro = reg->cinematicCamera.Get()) intro->gameObject()->SetActive(false);
+    if (m_mode != LevelController::FlagsMode) {
+        SetActive(reg->ui.gamePlayHud, true);
+    } else {
+        // Flag mode waits on its info panel; leaving it starts the match.
+        SetActive(reg->ui.infoPanel, true);
+        SetTimeScale(0.f);
+    }
+}
+
+void GameController::Update() {
+    skyboxRotation += engine::Time::DeltaTime();
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
+        if (reg->skyboxMat) reg->skyboxMat->SetFloat("_Rotation", skyboxRotation);
+}
+
+void GameController::SetTimeScale(float timeScaleValue) { engine::Time::SetTimeScale(timeScaleValue); }
+
+void GameController::SetTimeScale(float waitTime, float timeScaleValue) {
+    StartRoutine(TimeScaleAfter(waitTime, timeScaleValue));
+}
+
+engine::Routine GameController::TimeScaleAfter(float waitTime, float value) {
+    co_await engine::Wait(waitTime);
+    SetTimeScale(value);
+}

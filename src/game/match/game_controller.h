@@ -1,0 +1,68 @@
+#pragma once
+// The gameplay scene's controller: starts the match from the menus' stored choices (level template
+// for the mode, controls, cinematic intro), turns the sky, and owns the HUD refreshers and the
+// button handlers the HUD is bound to.
+#include "game/match/singleton.h"
+
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+#include <string>
+
+class GameController : public Singleton<GameController> {
+public:
+    // Game seconds from load to the end of the intro.
+    static constexpr float kIntroLength = 6.f;
+    static constexpr int kLastCareerLevel = 19;
+
+    // Set in the scene: start with `playerToTest` whatever the garage stored.
+    bool isTesting = false;
+    int playerToTest = 0;
+    float skyboxRotation = 0.f;
+    // Flag mode's countdown, in seconds; the countdown itself comes with flag mode.
+    int timeLeft = 0;
+    std::string colonText = " : ";
+
+    void SetTimeScale(float timeScaleValue);
+    // Waits `waitTime` game seconds, then sets the time scale.
+    void SetTimeScale(float waitTime, float timeScaleValue);
+
+    // HUD refreshers: read the current values, write the HUD.
+    void UpdateCoins(int coins);
+    void UpdateHealthButtonUi();
+    void UpdateNOSButtonUi();
+    void UpdateShootingButtonsUi();
+    // Remembers the centre of mass's local position (stunts move it and put it back).
+    void UpdatePlayerStuntsStats();
+    glm::vec3 PlayerCenterOfMassLocal() const { return m_centerOfMassLocal; }
+
+    // Held HUD buttons.
+    void GetButtonDownNOSGas();
+    void GetButtonUpNOSGas();
+    void GetButtonDownShootBullet();
+    void GetButtonUpShootBullet();
+    void GetButtonDownShootMissile();
+    void GetButtonUpShootMissile();
+
+    // Named buttons: pause, resume, main menu, retry and closing the offers.
+    void BtnClick(const std::string& name);
+
+    // The mode read when the match started (-1 before).
+    int StartedMode() const { return m_mode; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void StartLevel();
+    void LoadScene(const std::string& name);
+    engine::Routine EndIntro();
+    engine::Routine TimeScaleAfter(float waitTime, float value);
+
+    int m_mode = -1;
+    bool m_levelStarted = false;
+    glm::vec3 m_centerOfMassLocal{0.f};
+};

@@ -1,0 +1,28 @@
+#include "game/match/game_objects_container.h"
+
+#include "game/match/game_controller.h"
+
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/weapons/weapon_rig.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody.h"
+
+void GameObjectsContainer::Start() {
+    if (!gameController) gameController = GameController::Instance();
+}
+
+pkg::vehicle::VehicleController* GameObjectsContainer::Player_VehicleController_Component() {
+    if (!m_vehicle && player) m_vehicle = player->GetComponent<pkg::vehicle::VehicleController>();
+    return m_vehicle.Get();
+}
+
+engine::Rigidbody* GameObjectsContainer::Player_RigidBody_Component() {
+    if (!m_body && player) m_body = player->GetComponent<engine::Rigidbody>();
+    return m_body.Get();
+}
+
+pkg::weapons::WeaponRig* GameObjectsContainer::Player_WeaponRig_Component() {
+    if (!m_rig && player) m_rig = player->GetComponentInChildren<pkg::weapons::WeaponRig>(true);
+    return m_rig.Get();
+}

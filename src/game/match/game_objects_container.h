@@ -1,0 +1,143 @@
+#pragma once
+// The gameplay scene's registry: every scene reference the match code shares, and the player truck
+// with cached lookups of its parts. One per gameplay scene; it dies with the scene.
+#include "game/match/prefabs_container.h"
+#include "game/match/scene_registry.h"
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class Camera;
+class FocusBlur;
+class GameObject;
+class Image;
+class Material;
+class Rigidbody;
+class Text;
+}  // namespace engine
+namespace pkg::vehicle {
+class CinematicIntroCamera;
+class VehicleController;
+}  // namespace pkg::vehicle
+namespace pkg::weapons {
+class WeaponRig;
+}
+
+class GameController;
+class LevelController;
+class SceneLoader;
+class TPSMonsterTruckCamera;
+
+// A placement: where something goes and which way it faces.
+struct PositionAndRotation {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+};
+
+// One row of the flag-mode results table.
+struct FlagModeUI {
+    engine::Ref<engine::GameObject> playerInfoParent;
+    engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Text> flagsCountText;
+};
+
+// HUD and panel references, filled in the scene.
+struct UI {
+    using Obj = engine::Ref<engine::GameObject>;
+    using Txt = engine::Ref<engine::Text>;
+    using Img = engine::Ref<engine::Image>;
+
+    // HUD roots
+    Obj gamePlayHud, playerControlsPanel, indicationCanvas;
+    // Mode bars; the timer's and the counter's parents are the flag-mode widgets.
+    Obj enemyBar;
+    Txt timerText, flagsCountText;
+    Obj enemiesComingBar, bossComingBar;
+    // Kills
+    Txt totalKillText, targetKillText;
+    Obj killPopUp;
+    Txt killPopUpText;
+    // Wallet
+    Txt coinsText;
+    Obj coinsPickedUpObject;
+    Txt coinsPickedUpObjectText;
+    // Health
+    Img healthImage;
+    Obj healthRecoveryButton;
+    Txt healthCountText;
+    Obj HealthInfoObject;
+    Txt HealthInfoObjectText;
+    Obj DamageInfoObject;
+    Txt DamageInfoObjectText;
+    std::vector<Obj> damageValueParticles;
+    // Weapons and nitro
+    Obj bulletShootingButton, missileShootingButton;
+    Txt bulletsCountText, missilesCountText;
+    Img nosImage;
+    Txt nosCountText;
+    // Stunts
+    Obj frontFlipButton, backFlipButton, rightBarrelRollButton, leftBarrelRollButton, rightFlatSpinButton,
+        leftFlatSpinButton;
+    Obj barrelRollParent, FlatSpinParent, BackFlipParent, FrontFlipParent;
+    // Panels
+    Obj pausePanel, gameOverPanel, gameWinPanel, recoverHealthPannel, inventoryPannel, rewardPannel,
+        gameOverPanelSurvivalMode, flagsModeEndPanel, infoPanel, watchVideoToGetReward;
+    // Scene change: write the scene name and activate it.
+    engine::Ref<SceneLoader> sceneLoader;
+    // Level win
+    Txt rewardKillTextLW, totalRewardGainTextLW, totalKillTextLW, totalCoinsBaseTextLW, get3XCoinsBaseTextLW,
+        get3XCoinsFinalTextLW;
+    Obj levelWinEffectsContainer, survivedTextGameObject, congratulationsTextGameObject, mainMenuButton_LC,
+        retryButton_LC, nextButton_LC, watchVideo3xButton;
+    // Level fail
+    Obj levelFailEffectsContainer, filedToSurvivedTextGameObject, tryAgainTextGameObject;
+    // Flag results
+    std::vector<FlagModeUI> flagModeUI;
+};
+
+class GameObjectsContainer : public SceneRegistry<GameObjectsContainer> {
+public:
+    engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
+    engine::Ref<engine::GameObject> envObj;
+    engine::Ref<engine::GameObject> endPlayer;
+    PositionAndRotation vehicleEndPos, cameraEndPos;
+    std::string flagPrefab;
+    engine::Ref<LevelController> levelController;
+    engine::Ref<engine::GameObject> boomParticle;
+    engine::Ref<GameController> gameController;
+    std::shared_ptr<engine::Material> skyboxMat;
+    engine::Ref<engine::GameObject> player;
+    PrefabsContainer prefabsContainer;
+    UI ui;
+    std::vector<engine::Ref<engine::GameObject>> enemiesCarContainer;
+    engine::Ref<engine::AudioSource> pickUpAudioSource;
+    engine::Ref<engine::GameObject> particleRewardOnHealthPickUp, particleRewardOnMoneyBriefcasePickUp,
+        lastMoneyBriefCaseCollided;
+    engine::Ref<engine::GameObject> particleMoneyOnKill, particleMoneyUpwords;
+    engine::Ref<engine::FocusBlur> cameraBlur;
+    engine::Ref<TPSMonsterTruckCamera> chaseCamera;
+    engine::Ref<engine::Camera> mainCamera;
+    // soundManagerGp: added with the gameplay sound manager
+
+    // The player truck's parts, looked up from `player` on first use (null without a player).
+    pkg::vehicle::VehicleController* Player_VehicleController_Component();
+    engine::Rigidbody* Player_RigidBody_Component();
+    pkg::weapons::WeaponRig* Player_WeaponRig_Component();
+    // Player_PickUp_Component: added with pickups
+    // Player_Damage_Component: added with damage
+
+protected:
+    // Finds the gameplay controller before the first frame.
+    void Start() override;
+
+private:
+    engine::Ref<pkg::vehicle::VehicleController> m_vehicle;
+    engine::Ref<engine::Rigidbody> m_body;
+    engine::Ref<pkg::weapons::WeaponRig> m_rig;
+};
