@@ -61,11 +61,12 @@ public:
     // `_value` is a share of maxHP; health never goes above maxHP.
     void RecoverHealth(float _value);
     void Dead();
+    // The ramming handler: hits the other vehicle when it carries `targetTag`.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     static float Now();
