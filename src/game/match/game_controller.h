@@ -4,6 +4,7 @@
 // button handlers the HUD is bound to.
 #include "game/match/singleton.h"
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
@@ -47,6 +48,24 @@ public:
     // Named buttons: pause, resume, main menu, retry and closing the offers.
     void BtnClick(const std::string& name);
 
+    // Damage and kills.
+    // healthImage fill = the player truck's HP / maxHP.
+    void UpdateHealthSlider();
+    // Raises the near-death offer once: stops the controls and nearly stops game time. Repeated
+    // calls while the offer is up do nothing.
+    void IsNearToDieDangerHealthZone();
+    // Counts a kill on the HUD and pop-up, then asks the level whether it is won.
+    void EnemyKilled();
+    // A floating damage number at the screen point of `position`.
+    void PlayDamageValueParticles(const glm::vec3& position);
+
+    // Where the outcome sequences and the offer panel plug in.
+    engine::Event<> onLevelWin;   // the kill target is reached (raised once per match)
+    engine::Event<> onLevelFail;  // the player truck died and the level's fail test holds
+    engine::Event<> onNearDeath;  // the near-death offer went up
+    engine::Event<> onFlagModeEnemyDead;
+    engine::Event<glm::vec3> onDamageValue;
+
     // The mode read when the match started (-1 before).
     int StartedMode() const { return m_mode; }
 
@@ -64,5 +83,6 @@ private:
 
     int m_mode = -1;
     bool m_levelStarted = false;
+    bool m_levelWinRaised = false;
     glm::vec3 m_centerOfMassLocal{0.f};
 };

@@ -1,6 +1,7 @@
 #include "game/match/game_objects_container.h"
 
 #include "game/match/game_controller.h"
+#include "game/world/damage_manager.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/weapon_rig.h"
@@ -25,4 +26,9 @@ engine::Rigidbody* GameObjectsContainer::Player_RigidBody_Component() {
 pkg::weapons::WeaponRig* GameObjectsContainer::Player_WeaponRig_Component() {
     if (!m_rig && player) m_rig = player->GetComponentInChildren<pkg::weapons::WeaponRig>(true);
     return m_rig.Get();
+}
+
+DamageManager* GameObjectsContainer::Player_Damage_Component() {
+    if (!m_damage && player) m_damage = player->GetComponentInChildren<DamageManager>(true);
+    return m_damage.Get();
 }

@@ -29,6 +29,7 @@ namespace pkg::weapons {
 class WeaponRig;
 }
 
+class DamageManager;
 class GameController;
 class LevelController;
 class SceneLoader;
@@ -130,7 +131,8 @@ public:
     engine::Rigidbody* Player_RigidBody_Component();
     pkg::weapons::WeaponRig* Player_WeaponRig_Component();
     // Player_PickUp_Component: added with pickups
-    // Player_Damage_Component: added with damage
+    // The first DamageManager among the truck and its parts.
+    DamageManager* Player_Damage_Component();
 
 protected:
     // Finds the gameplay controller before the first frame.
@@ -140,4 +142,5 @@ private:
     engine::Ref<pkg::vehicle::VehicleController> m_vehicle;
     engine::Ref<engine::Rigidbody> m_body;
     engine::Ref<pkg::weapons::WeaponRig> m_rig;
+    engine::Ref<DamageManager> m_damage;
 };

@@ -2,6 +2,7 @@
 
 #include "game/match/game_state_handler.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/damage_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -43,4 +44,18 @@ engine::Routine LevelController::WakeEnemies() {
     co_await engine::Wait(kEnemyWakeDelay);
     for (auto& group : EnemyInstantiatorToEnable)
         if (engine::GameObject* g = group.Get()) g->SetActive(true);
+}
+
+bool LevelController::CheckLevelWinCondition() const {
+    const GameStateHandler* state = GameStateHandler::Instance();
+    if (!state || state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag) return false;
+    return state->enemiesKilled >= state->totalEnimiesToKill;
+}
+
+bool LevelController::CheckLevelFailCondition() const {
+    const GameStateHandler* state = GameStateHandler::Instance();
+    if (state && (state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag)) return false;
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    const DamageManager* dm = reg ? reg->Player_Damage_Component() : nullptr;
+    return dm && dm->HP <= 0.f;
 }

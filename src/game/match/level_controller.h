@@ -20,6 +20,11 @@ public:
     int tagetkill = 0;
     std::vector<engine::Ref<engine::GameObject>> EnemyInstantiatorToEnable;
 
+    // Kills reached the target and no outcome has started.
+    bool CheckLevelWinCondition() const;
+    // No outcome has started and the player truck's health is 0 or less.
+    bool CheckLevelFailCondition() const;
+
     // The stored truck choice as an index into `trucks` entries; a bad one is stored back as 0.
     static int ValidTruckIndex(size_t trucks);
 

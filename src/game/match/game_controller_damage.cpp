@@ -1,0 +1,64 @@
+// The gameplay controller's side of damage and kills: the health bar, the near-death offer and the
+// kill count.
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/game_state_handler.h"
+#include "game/match/level_controller.h"
+#include "game/world/damage_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include <string>
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (engine::GameObject* o = g.Get()) o->SetActive(on);
+}
+
+}  // namespace
+
+void GameController::UpdateHealthSlider() {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const DamageManager* dm = reg->Player_Damage_Component();
+    engine::Image* bar = reg->ui.healthImage.Get();
+    if (!dm || !bar || dm->maxHP == 0) return;
+    bar->SetFillAmount(dm->HP / static_cast<float>(dm->maxHP));
+}
+
+void GameController::IsNearToDieDangerHealthZone() {
+    GameStateHandler* state = GameStateHandler::Instance();
+    if (!state || state->recoveryHealthPanelPopUpFlag) return;
+    state->recoveryHealthPanelPopUpFlag = true;
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) {
+        SetActive(reg->ui.recoverHealthPannel, true);
+        SetActive(reg->ui.playerControlsPanel, false);
+        SetActive(reg->ui.indicationCanvas, false);
+    }
+    SetTimeScale(0.01f);
+    onNearDeath.Invoke();
+}
+
+void GameController::EnemyKilled() {
+    GameStateHandler* state = GameStateHandler::Instance();
+    if (!state) return;
+    ++state->enemiesKilled;
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const std::string count = std::to_string(state->enemiesKilled);
+    for (const auto& t : {reg->ui.totalKillText, reg->ui.killPopUpText})
+        if (engine::Text* x = t.Get()) x->SetText(count);
+    SetActive(reg->ui.killPopUp, true);
+    LevelController* lc = reg->levelController.Get();
+    // The win sequence sets isLevelWinCalledFlag itself; the latch keeps a later kill from
+    // raising the win again before it has.
+    if (lc && !m_levelWinRaised && lc->CheckLevelWinCondition()) {
+        m_levelWinRaised = true;
+        onLevelWin.Invoke();
+    }
+}
+
+void GameController::PlayDamageValueParticles(const glm::vec3& position) { onDamageValue.Invoke(position); }

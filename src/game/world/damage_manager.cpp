@@ -1,0 +1,284 @@
+#include "game/world/damage_manager.h"
+
+#include "game/match/constants.h"
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/game_state_handler.h"
+#include "game/match/level_controller.h"
+#include "game/progress/player_prefs_handler.h"
+#include "game/world/enemy_dead_ai.h"
+
+#include "packages/fx/haptics.h"
+#include "packages/fx/shatter.h"
+#include "packages/fx/sound_effects.h"
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/weapons/damage.h"
+#include "packages/weapons/pool_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/text.h"
+
+#include <any>
+#include <cmath>
+
+namespace {
+
+const glm::vec4 kRed{1.f, 0.f, 0.f, 1.f};
+const glm::vec4 kYellow{1.f, 0.92f, 0.016f, 1.f};
+const glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+
+void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (engine::GameObject* o = g.Get()) o->SetActive(on);
+}
+
+bool IsActive(const engine::Ref<engine::GameObject>& g) {
+    engine::GameObject* o = g.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+void ShowText(const engine::Ref<engine::Text>& t, const std::string& text, const glm::vec4& colour) {
+    if (engine::Text* x = t.Get()) {
+        x->SetText(text);
+        x->SetColor(colour);
+    }
+}
+
+void SetLow(const UI& ui, bool low) {
+    if (engine::GameObject* b = ui.healthRecoveryButton.Get())
+        if (auto* anim = b->GetComponent<engine::Animator>()) anim->SetBool("low", low);
+}
+
+float Speed(const engine::Rigidbody* b) { return b ? glm::length(b->Velocity()) : 0.f; }
+
+}  // namespace
+
+DamageManager::RamHit DamageManager::RamDamage(int hitDamage, float angle, bool faster) {
+    RamHit hit;
+    if (angle < 60.f) {
+        hit.amount = faster ? static_cast<float>(hitDamage) : static_cast<float>(hitDamage / 2);
+        hit.banner = "MAX DAMAGE";
+        hit.colour = kRed;
+        hit.perfect = true;
+    } else if (angle < 120.f) {
+        hit.amount = static_cast<float>(hitDamage) * 0.7f * (faster ? 1.f : 0.5f);
+        hit.banner = "GOOD HIT";
+        hit.colour = kYellow;
+    } else {
+        hit.amount = static_cast<float>(hitDamage) * 0.3f * (faster ? 1.f : 0.5f);
+        hit.banner = "BAD HIT";
+        hit.colour = kWhite;
+    }
+    return hit;
+}
+
+float DamageManager::Now() { return static_cast<float>(engine::Time::GameTime()); }
+
+bool DamageManager::IsPlayer() const { return gameObject()->CompareTag(Constants::playerTag); }
+bool DamageManager::IsEnemy() const { return gameObject()->CompareTag(Constants::enemyTag); }
+
+void DamageManager::Awake() {
+    m_body = GetComponent<engine::Rigidbody>();
+    m_vehicle = GetComponent<pkg::vehicle::VehicleController>();
+    // The thresholds belong to the vehicle as built; later raises of HP (flag mode) leave them.
+    maxHP = static_cast<int>(HP);
+    smokeDamage = 0.25f * HP;
+    tyresDamages = 0.25f * HP;
+    OnMessage(pkg::weapons::kApplyDamage, [this](const std::any& payload) {
+        if (const auto* m = std::any_cast<pkg::weapons::DamageMessage>(&payload))
+            ApplyDamage(m->amount, m->attacker.Get());
+        else if (const auto* i = std::any_cast<int>(&payload))
+            ApplyDamage(*i);
+        else if (const auto* f = std::any_cast<float>(&payload))
+            ApplyDamage(*f, nullptr);
+    });
+}
+
+void DamageManager::OnEnable() {
+    HP = static_cast<float>(maxHP);
+    if (engine::GameObject* t = tyre.Get()) t->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+}
+
+void DamageManager::ShowDamageValue() {
+    if (!IsEnemy()) return;
+    const float now = Now();
+    if (now < lastParticleShow + delayBetweenParticles) return;
+    lastParticleShow = now;
+    if (GameController* gc = GameController::Instance()) gc->PlayDamageValueParticles(transform().Position());
+}
+
+void DamageManager::UpdateHealthSlider() {
+    if (GameController* gc = GameController::Instance()) gc->UpdateHealthSlider();
+}
+
+void DamageManager::LowHealthBanner() {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const UI& ui = reg->ui;
+    const float low = static_cast<float>(maxHP / 10);
+    if (HP > low) {
+        if (IsActive(ui.HealthInfoObject)) SetActive(ui.HealthInfoObject, false);
+        SetLow(ui, false);
+    } else if (!IsActive(ui.HealthInfoObject)) {
+        SetActive(ui.HealthInfoObject, true);
+        ShowText(ui.HealthInfoObjectText, "LOW HEALTH, REFILL QUICKLY", kRed);
+        SetLow(ui, true);
+    }
+}
+
+void DamageManager::ApplyDamage(float amount, engine::GameObject* /*attacker*/) {
+    ShowDamageValue();
+    if (HP < 0.f) return;
+    HP -= amount;
+    if (engine::GameObject* t = tyre.Get(); t && t->ActiveInHierarchy() && HP < tyresDamages)
+        t->transform().SetLocalEulerAngles({0.f, kBentTyreYaw, 0.f});
+    SetActive(smoke, HP < smokeDamage);
+    UpdateHealthSlider();
+    if (IsPlayer()) LowHealthBanner();
+    const float danger = static_cast<float>(maxHP / 20);
+    const float now = Now();
+    if (HP <= danger && IsPlayer() && now > lastTimeHealthPannelShown + kNearDeathSpacing) {
+        // The offer decides this hit: the truck lives on until the player answers it.
+        lastTimeHealthPannelShown = now;
+        if (GameController* gc = GameController::Instance()) gc->IsNearToDieDangerHealthZone();
+        return;
+    }
+    if (HP <= 0.f) Dead();
+}
+
+void DamageManager::ApplyDamage(int damage) {
+    ShowDamageValue();
+    if (HP < 0.f) return;
+    HP -= static_cast<float>(damage);
+    UpdateHealthSlider();
+    GameStateHandler* state = GameStateHandler::Instance();
+    const bool won = state && state->isLevelWinCalledFlag;
+    if (HP <= static_cast<float>(maxHP / 20) && IsPlayer() && !won) {
+        if (GameController* gc = GameController::Instance()) gc->IsNearToDieDangerHealthZone();
+        return;
+    }
+    if (HP <= 0.f && !won) Dead();
+}
+
+void DamageManager::ApplyDamageOnLevelWin(int damage) {
+    if (HP < 0.f) return;
+    HP -= static_cast<float>(damage);
+    if (HP <= 0.f) Dead();
+}
+
+void DamageManager::RecoverHealth(float _value) {
+    HP += static_cast<float>(maxHP) * _value;
+    if (HP > static_cast<float>(maxHP)) HP = static_cast<float>(maxHP);
+    if (HP >= tyresDamages)
+        if (engine::GameObject* t = tyre.Get()) {
+            t->SetActive(true);
+            t->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        }
+    SetActive(smoke, HP <= smokeDamage);
+    UpdateHealthSlider();
+    if (pkg::vehicle::VehicleController* v = m_vehicle.Get()) v->RepairBody();
+}
+
+void DamageManager::OnCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->CompareTag(targetTag)) Ram(other, collision.rigidbody);
+    if (!IsPlayer()) return;
+    if (other->CompareTag(Constants::shatterTag)) {
+        pkg::fx::Shatter(other);
+    } else if (other->CompareTag(Constants::trainTag)) {
+        const float now = Now();
+        if (now > lastCollisionTime + 2.f) {
+            lastCollisionTime = now;
+            GameObjectsContainer* reg = GameObjectsContainer::Instance();
+            if (engine::GameObject* boom = reg ? reg->boomParticle.Get() : nullptr)
+                if (auto* ps = boom->GetComponent<engine::ParticleSystem>()) ps->Play();
+            // trainHitClip: played by the gameplay sound manager once it exists.
+        }
+    }
+}
+
+void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody) {
+    const glm::vec3 a = glm::normalize(other->transform().Forward());
+    const glm::vec3 b = glm::normalize(transform().Forward());
+    const float angle = glm::degrees(std::acos(glm::clamp(glm::dot(a, b), -1.f, 1.f)));
+    const float now = Now();
+    if (IsPlayer() && now > effectsTime + 1.f) {
+        pkg::fx::Haptics::HeavyImpact();
+        // Camera shake and the hit sound join here with the shake receiver and sound manager.
+        effectsTime = now;
+    }
+    const bool faster = Speed(m_body.Get()) > Speed(otherBody);
+    const RamHit hit = RamDamage(hitDamage, angle, faster);
+    if (IsPlayer() && faster) {
+        GameObjectsContainer* reg = GameObjectsContainer::Instance();
+        if (reg && !IsActive(reg->ui.DamageInfoObject)) {
+            SetActive(reg->ui.DamageInfoObject, true);
+            ShowText(reg->ui.DamageInfoObjectText, hit.banner, hit.colour);
+            if (hit.perfect) pkg::fx::SoundEffects::Play("Perfect", transform().Position());
+        }
+    }
+    if (DamageManager* target = other->GetComponent<DamageManager>()) target->ApplyDamage(hit.amount, nullptr);
+}
+
+void DamageManager::Dead() {
+    engine::World& world = engine::Engine::Get().GetWorld();
+    engine::GameObject* self = gameObject();
+    const glm::vec3 pos = transform().Position();
+    const glm::quat rot = transform().Rotation();
+    engine::GameObject* wreck = engine::GameObject::Create(self->Name() + " wreck");
+    wreck->transform().SetPositionAndRotation(pos, rot);
+
+    if (!Effect.empty()) {
+        pkg::weapons::PoolManager* pool = pkg::weapons::PoolManager::Instance();
+        if (pool && pool->IsPoolable(Effect)) {
+            pool->Spawn(Effect, pos, rot);
+        } else if (world.HasTemplate(Effect)) {
+            world.Instantiate(Effect, pos, rot, wreck);
+        } else {
+            engine::Log::Warning("{}: no death effect template '{}'", self->Name(), Effect);
+        }
+    }
+
+    const bool flagMode = PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode;
+    GameController* gc = GameController::Instance();
+    if (IsPlayer()) {
+        GameObjectsContainer* reg = GameObjectsContainer::Instance();
+        LevelController* lc = reg ? reg->levelController.Get() : nullptr;
+        if (lc && lc->CheckLevelFailCondition() && gc) gc->onLevelFail.Invoke();
+    } else if (IsEnemy()) {
+        pkg::fx::SoundEffects::Play("EnemyKilled", pos);
+        if (flagMode) {
+            self->SetActive(false);
+            if (gc) gc->onFlagModeEnemyDead.Invoke();
+        } else {
+            if (EnemyDeadAI* ai = GetComponent<EnemyDeadAI>()) ai->OnDead.Invoke();
+            if (gc) gc->EnemyKilled();
+        }
+    }
+
+    // Break apart: pieces of the vehicle's own meshes; a deactivated vehicle leaves none.
+    pkg::fx::ShatterOptions shatter;
+    shatter.hideOriginal = false;
+    shatter.layer = engine::Layers::DeadVehicle;
+    shatter.lifetime = 0.f;  // the wreck container owns their lifetime
+    if (engine::GameObject* debris = pkg::fx::Shatter(self, shatter))
+        debris->transform().SetParent(&wreck->transform(), true);
+
+    onDeathEvent.Invoke();
+    if (doDestroyOnDead) world.Destroy(wreck, kWreckLifetime);
+    self->SendMessage("OnDead");
+    if (doDestroyOnDead) {
+        if (flagMode)
+            self->SetActive(false);
+        else
+            world.Destroy(self);
+    }
+}
