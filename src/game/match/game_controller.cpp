@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
@@ -132,6 +133,8 @@ void GameController::Update() {
     skyboxRotation += engine::Time::DeltaTime();
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
         if (reg->skyboxMat) reg->skyboxMat->SetFloat("_Rotation", skyboxRotation);
+    // A test key for trying the kill flow by hand.
+    if (engine::Input::GetKeyDown(engine::Key::P)) EnemyKilled();
 }
 
 void GameController::SetTimeScale(float timeScaleValue) { engine::Time::SetTimeScale(timeScaleValue); }

@@ -2,6 +2,8 @@
 // fails it only when the level says so, and the wreck is cleared away.
 #include "damage_fixture.h"
 
+#include "engine/input/input.h"
+
 #include "game/world/player_dead.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,19 @@ TEST_F(DeathTest, ThePlayerMarkerIsTheTruckActivatedLast) {
     a->SetActive(false);
     a->SetActive(true);
     EXPECT_EQ(PlayerDead::Instance()->gameObject(), a);
+}
+
+TEST_F(DeathTest, ThePKeyCountsOneKill) {
+    engine::InputSystem input;
+    E().AddSystem(&input);
+    RunFrames(1);
+    const int before = state->enemiesKilled;
+    engine::Input::InjectKey(engine::Key::P, true);
+    RunFrames(3);
+    engine::Input::InjectKey(engine::Key::P, false);
+    RunFrames(1);
+    EXPECT_EQ(state->enemiesKilled, before + 1) << "one press, one kill, however long it is held";
+    E().RemoveSystem(&input);
 }
 
 }  // namespace
