@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/data/content_db.h"
+#include "content/gameplay/gameplay_content.h"
 #include "content/showcase/drive_demo.h"
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
@@ -26,6 +27,12 @@ void RegisterAll(engine::Engine& e) {
     g_db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
     engine::Log::Info("content: {} trucks, {} enemy kinds, {} career levels", g_db->trucks.size(), g_db->enemies.size(),
                       g_db->careerLevels.size());
+    RegisterTruckTemplates(*g_db);
+    RegisterEnemyTemplates(*g_db);
+    RegisterLevelTemplates(*g_db);
+    RegisterPickupTemplates(*g_db);
+    // A match: the level for the stored mode, the stored truck, the HUD and its panels.
+    e.Scenes().Register("GamePlay", [](engine::SceneBuilder& b) { b.Step([] { BuildGameplayScene(); }); });
     // Everything the renderer and the UI kit can do, on one screen.
     e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) {
         b.Step([] {

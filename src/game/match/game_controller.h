@@ -3,14 +3,24 @@
 // for the mode, controls, cinematic intro), turns the sky, and owns the HUD refreshers and the
 // button handlers the HUD is bound to.
 #include "game/match/singleton.h"
+#include "game/progress/reward_receivers.h"
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 
 #include <string>
+#include <vector>
 
-class GameController : public Singleton<GameController> {
+namespace engine {
+class GameObject;
+}
+namespace pkg::weapons {
+class Launcher;
+}
+class Items;
+
+class GameController : public Singleton<GameController>, public LevelRewardReceiver {
 public:
     // Game seconds from load to the end of the intro.
     static constexpr float kIntroLength = 6.f;
@@ -58,6 +68,32 @@ public:
     void EnemyKilled();
     // A floating damage number at the screen point of `position`.
     void PlayDamageValueParticles(const glm::vec3& position);
+
+    // Outcome (game_controller_outcome.cpp).
+    int totalReward = 0;
+    bool adWatched = false;
+    std::vector<pkg::weapons::Launcher*> weaponLaunchers;
+    void LevelWin();
+    void LevelFail();
+    void MainMenuPressedOnLevelWin();
+    void RetryPressedOnLevelWin();
+    void NextPressedOnLevelWin();
+    void ShowRewardedAdLevelWinPannel();
+    void RateUs();
+    void Restart();
+    void RewardedAdCallBack() override;
+    void SetTargetCoinsFunc(int coins);
+    // Kill rewards at a scene object's placement.
+    void RewardOnKill(engine::GameObject* positionToInstantiate);
+    void TriggerDeathParticleEffect(engine::GameObject* positionToInstantiate);
+
+    // Pickups (game_controller_pickups.cpp).
+    void ItemPickUp(Items* itemPickUpObject, engine::GameObject* itemsPosition, int rewardAmount);
+    void MoveMoneyUpward();
+
+    // Health kits (game_controller_health.cpp).
+    void RecoverHealth();
+    void RecoverHealth(float healthToRecover);
 
     // Where the outcome sequences and the offer panel plug in.
     engine::Event<> onLevelWin;   // the kill target is reached (raised once per match)

@@ -2,6 +2,7 @@
 
 #include "game/match/game_controller.h"
 #include "game/world/damage_manager.h"
+#include "game/world/pickups/pick_ups_handler.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/weapon_rig.h"
@@ -31,4 +32,9 @@ pkg::weapons::WeaponRig* GameObjectsContainer::Player_WeaponRig_Component() {
 DamageManager* GameObjectsContainer::Player_Damage_Component() {
     if (!m_damage && player) m_damage = player->GetComponentInChildren<DamageManager>(true);
     return m_damage.Get();
+}
+
+PickUpsHandler* GameObjectsContainer::Player_PickUp_Component() {
+    if (!m_pickUps && player) m_pickUps = player->GetComponentInChildren<PickUpsHandler>(true);
+    return m_pickUps.Get();
 }

@@ -31,6 +31,8 @@ class WeaponRig;
 
 class DamageManager;
 class GameController;
+class PickUpsHandler;
+class SoundMangerGP;
 class LevelController;
 class SceneLoader;
 class TPSMonsterTruckCamera;
@@ -124,13 +126,14 @@ public:
     engine::Ref<engine::FocusBlur> cameraBlur;
     engine::Ref<TPSMonsterTruckCamera> chaseCamera;
     engine::Ref<engine::Camera> mainCamera;
-    // soundManagerGp: added with the gameplay sound manager
+    engine::Ref<SoundMangerGP> soundManagerGp;
 
     // The player truck's parts, looked up from `player` on first use (null without a player).
     pkg::vehicle::VehicleController* Player_VehicleController_Component();
     engine::Rigidbody* Player_RigidBody_Component();
     pkg::weapons::WeaponRig* Player_WeaponRig_Component();
-    // Player_PickUp_Component: added with pickups
+    // The truck's pickup effects and gun models.
+    PickUpsHandler* Player_PickUp_Component();
     // The first DamageManager among the truck and its parts.
     DamageManager* Player_Damage_Component();
 
@@ -143,4 +146,5 @@ private:
     engine::Ref<engine::Rigidbody> m_body;
     engine::Ref<pkg::weapons::WeaponRig> m_rig;
     engine::Ref<DamageManager> m_damage;
+    engine::Ref<PickUpsHandler> m_pickUps;
 };

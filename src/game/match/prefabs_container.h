@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AudioClip;
+}
+
 struct PrefabsContainer {
     // Indexed by the stored truck choice; the garage stores only indexes of this list.
     std::vector<std::string> playerPrefabs;
@@ -11,5 +15,17 @@ struct PrefabsContainer {
     std::vector<std::string> careerModeLevels;
     std::string survivalMode;
     std::string flagsMode;
-    // Kill rewards, death effects and sounds are added with the features that use them.
+    // Templates dropped by a destroyed enemy (a uniform pick) and the death effects shown at a kill.
+    std::vector<std::string> rewardsOnKill;
+    std::vector<std::string> deathEffectsParticles;
+    // Catalogue clips (engine::Sounds), null when the build has none.
+    engine::AudioClip* healthPickupAudioClip = nullptr;
+    engine::AudioClip* trainHitClip = nullptr;
+    engine::AudioClip* bgSound = nullptr;
+    engine::AudioClip* bgSoundPanels = nullptr;
+    std::vector<engine::AudioClip*> levelWinSounds;
+    std::vector<engine::AudioClip*> levelFailSounds;
+    engine::AudioClip* vehiclesHitClip = nullptr;
+    engine::AudioClip* flagPopClip = nullptr;
+    engine::AudioClip* flagPickClip = nullptr;
 };

@@ -1,0 +1,28 @@
+#pragma once
+// The gameplay scene's content: world templates built from the data, and the scene itself.
+struct PrefabsContainer;
+class SoundMangerGP;
+
+namespace content {
+
+struct ContentDb;
+
+// Player trucks, one template per truck (template_names.h).
+void RegisterTruckTemplates(const ContentDb& db);
+// Enemy cars, one template per enemy kind.
+void RegisterEnemyTemplates(const ContentDb& db);
+// Career, survival and flag levels; instantiating one builds its arena, groups and collectibles.
+void RegisterLevelTemplates(const ContentDb& db);
+// Pickups, items, coins, kill rewards and death effects.
+void RegisterPickupTemplates(const ContentDb& db);
+// Fills the catalogue: trucks and levels (templates), kill rewards and death effects (pickups),
+// clips (sounds).
+void FillTruckAndLevelPrefabs(const ContentDb& db, PrefabsContainer& prefabs);
+void FillPickupPrefabs(PrefabsContainer& prefabs);
+void FillSoundPrefabs(PrefabsContainer& prefabs);
+// The gameplay scene's sound player (music, jingles, effects), built into the scene being made.
+SoundMangerGP* BuildGameplaySoundManager();
+// Builds the "GamePlay" scene into the scene being made.
+void BuildGameplayScene();
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/gameplay/gameplay_content.h"
+
+namespace content {
+// Filled in with the sound managers.
+void FillSoundPrefabs(PrefabsContainer&) {}
+SoundMangerGP* BuildGameplaySoundManager() { return nullptr; }
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "content/gameplay/gameplay_content.h"
+
+namespace content {
+// Filled in with the pickups.
+void RegisterPickupTemplates(const ContentDb&) {}
+void FillPickupPrefabs(PrefabsContainer&) {}
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+// The menu scene's content: the scene itself and the panels other screens share with the gameplay
+// scene's pause panel.
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+struct ShowroomBuild {
+    engine::GameObject* panel = nullptr;        // the showroom's UI, inactive
+    engine::GameObject* environment = nullptr;  // the 3D set with every truck: the menu backdrop
+};
+// The truck showroom: its panel under `canvas` and its 3D set in the scene being made.
+ShowroomBuild BuildShowroom(engine::GameObject* canvas);
+
+// Panels under `canvas`, built inactive. `inGame`: the gameplay pause panel's copy.
+engine::GameObject* BuildSettingsPanel(engine::GameObject* canvas, bool inGame);
+engine::GameObject* BuildInventoryPanel(engine::GameObject* canvas, bool inGame);
+
+// The menu scene's sound players (menu clicks and music, the click player that survives loads).
+void BuildMenuSounds();
+
+// Builds the "MainMenu" scene into the scene being made.
+void BuildMainMenuScene();
+
+}  // namespace content
