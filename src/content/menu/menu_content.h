@@ -11,8 +11,13 @@ struct ShowroomBuild {
     engine::GameObject* panel = nullptr;        // the showroom's UI, inactive
     engine::GameObject* environment = nullptr;  // the 3D set with every truck: the menu backdrop
 };
+// Where the showroom's back and continue buttons lead.
+struct ShowroomLinks {
+    engine::GameObject* modeSelectionPanel = nullptr;
+    engine::GameObject* levelSelectionPanel = nullptr;
+};
 // The truck showroom: its panel under `canvas` and its 3D set in the scene being made.
-ShowroomBuild BuildShowroom(engine::GameObject* canvas);
+ShowroomBuild BuildShowroom(engine::GameObject* canvas, const ShowroomLinks& links);
 
 // Panels under `canvas`, built inactive. `inGame`: the gameplay pause panel's copy.
 engine::GameObject* BuildSettingsPanel(engine::GameObject* canvas, bool inGame);

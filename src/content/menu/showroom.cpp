@@ -2,5 +2,5 @@
 
 namespace content {
 // Filled in with the showroom.
-ShowroomBuild BuildShowroom(engine::GameObject*) { return {}; }
+ShowroomBuild BuildShowroom(engine::GameObject*, const ShowroomLinks&) { return {}; }
 }  // namespace content
