@@ -32,6 +32,7 @@ struct RunSummary {
     double peakRssMb = 0;
     double firstFrameSeconds = 0;  // windowed: from the start of main to the first frame presented
     std::string scene;
+    std::string matchesJson = "[]";  // one object per decided match
 };
 
 }  // namespace app

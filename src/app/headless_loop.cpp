@@ -2,6 +2,8 @@
 
 #include "app/services.h"
 
+#include "game/autoplay/match_log.h"
+
 #include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 
@@ -19,6 +21,7 @@ void FinishRun(engine::Engine& e, const FrameStats& stats, long long frames, dou
     out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
     out.peakRssMb = FrameStats::PeakRssMb();
     out.scene = e.Scenes().ActiveSceneName();
+    if (MatchLog* log = MatchLog::Current()) out.matchesJson = log->RecordsJson();
     // Scene objects go now, with their hooks, while every system they use is still there.
     for (engine::Scene* s : {e.Scenes().ActiveScene(), e.Scenes().PersistentScene()}) e.GetWorld().DestroySceneObjects(s);
 }

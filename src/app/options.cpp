@@ -30,6 +30,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_option("--screenshot", o.screenshot, "Write the last drawn frame to this PNG at exit");
     cli.add_option("--quality", o.quality, "Quality level 0, 1 or 2")->check(CLI::Range(0, 2));
+    cli.add_option("--mode", o.mode, "Game mode to store before start: 0 career, 1 survival, 2 flags")
+        ->check(CLI::Range(0, 2));
+    cli.add_option("--level", o.level, "Level index to store before start (0-19)")->check(CLI::Range(0, 19));
+    cli.add_option("--truck", o.truck, "Truck index to store before start")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives, fires, presses on through the panels");
+    cli.add_option("--matches", o.matches, "End the run once N matches are decided")->check(CLI::PositiveNumber);
 
     std::vector<std::string> rev(args.rbegin(), args.rend());
     try {

@@ -21,6 +21,12 @@ struct Options {
     int windowHeight = 720;
     std::string screenshot;   // PNG written from the last drawn frame at exit
     int quality = -1;         // -1: the stored setting
+    // Stored as the menus' choices before the first scene loads (-1: keep the stored value).
+    int mode = -1;
+    int level = -1;
+    int truck = -1;
+    bool autoplay = false;    // a bot plays the matches (and the menus)
+    int matches = 0;          // end the run once this many matches are decided (0: no limit)
 };
 
 struct ParseResult {

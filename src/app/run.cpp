@@ -4,6 +4,9 @@
 #include "app/windowed_loop.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
+#include "game/autoplay/autoplay_bot.h"
+#include "game/autoplay/match_log.h"
+#include "game/progress/player_prefs_handler.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -33,6 +36,7 @@ std::string ReportJson(const RunSummary& s) {
     j["peak_rss_mb"] = s.peakRssMb;
     if (s.firstFrameSeconds > 0) j["first_frame_seconds"] = s.firstFrameSeconds;
     j["scene"] = s.scene;
+    j["matches"] = nlohmann::json::parse(s.matchesJson, nullptr, false);
     return j.dump();
 }
 
@@ -68,6 +72,13 @@ int Run(const Options& o) {
                      known.empty() ? "none" : known.c_str());
         return 2;
     }
+
+    // The menus' choices, as if the player had made them.
+    if (o.mode >= 0) PlayerPrefsHandler::SetSelectedMode(o.mode);
+    if (o.level >= 0) PlayerPrefsHandler::SetSelectedLevel(o.level);
+    if (o.truck >= 0) PlayerPrefsHandler::SetPlayerSelected(o.truck);
+    MatchLog::Begin(o.matches);
+    if (o.autoplay) AutoplayBot::Begin();
 
     RunSummary summary;
     const int code = o.headless ? RunHeadless(eng, o, first, summary) : RunWindowed(eng, o, first, summary);

@@ -1,0 +1,162 @@
+#include "game/autoplay/autoplay_bot.h"
+
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/game_state_handler.h"
+#include "game/progress/player_prefs_handler.h"
+#include "game/world/damage_manager.h"
+
+#include "packages/vehicle/ai_driver.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+#include <cmath>
+
+namespace {
+
+engine::Ref<AutoplayBot> g_bot;
+
+bool Shown(const engine::Ref<engine::GameObject>& g) {
+    const engine::GameObject* o = g.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+// Degrees between the truck's nose and the direction to `p`, on the ground plane.
+float AngleOffNose(const engine::GameObject& truck, const glm::vec3& p, float& distance) {
+    glm::vec3 d = p - truck.transform().Position();
+    distance = glm::length(d);
+    d.y = 0.f;
+    glm::vec3 f = truck.transform().Forward();
+    f.y = 0.f;
+    if (glm::dot(d, d) < 1e-6f || glm::dot(f, f) < 1e-6f) return 180.f;
+    const float c = glm::dot(glm::normalize(d), glm::normalize(f));
+    return glm::degrees(std::acos(glm::clamp(c, -1.f, 1.f)));
+}
+
+}  // namespace
+
+AutoplayBot* AutoplayBot::Current() { return g_bot.Get(); }
+
+AutoplayBot* AutoplayBot::Begin() {
+    if (AutoplayBot* b = g_bot.Get()) return b;
+    engine::GameObject* go = engine::GameObject::Create("AutoplayBot");
+    engine::DontDestroyOnLoad(go);
+    AutoplayBot* b = go->AddComponent<AutoplayBot>();
+    g_bot = b;
+    return b;
+}
+
+void AutoplayBot::OnDestroy() {
+    if (g_bot.Get() == this) g_bot.Reset();
+}
+
+void AutoplayBot::Update() {
+    GameController* gc = GameController::Instance();
+    if (!gc || gc->StartedMode() < 0) return;
+    if (gc != m_match.Get()) {
+        m_match = gc;
+        m_driver.Reset();
+        m_panelSince = -1.0;
+        m_pressed = false;
+        m_retarget = 0.f;
+    }
+    Drive(*gc);
+    Panels(*gc);
+}
+
+engine::GameObject* AutoplayBot::NearestEnemy(const engine::GameObject& truck) const {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return nullptr;
+    engine::GameObject* best = nullptr;
+    float bestD = 1e30f;
+    const glm::vec3 p = truck.transform().Position();
+    for (const auto& e : reg->enemiesCarContainer) {
+        engine::GameObject* o = e.Get();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        const DamageManager* dm = o->GetComponentInChildren<DamageManager>();
+        if (dm && dm->HP <= 0.f) continue;
+        const glm::vec3 d = o->transform().Position() - p;
+        const float dd = glm::dot(d, d);
+        if (dd < bestD) {
+            bestD = dd;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::Drive(GameController& gc) {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    GameStateHandler* state = GameStateHandler::Instance();
+    if (!reg || !state) return;
+    engine::GameObject* truck = reg->player.Get();
+    if (!truck || !truck->ActiveInHierarchy()) return;
+    const bool over = state->isLevelWinCalledFlag || state->isLevelFailedCalledFlag;
+
+    pkg::vehicle::AIDriver* driver = m_driver.Get();
+    if (!driver && !over) {
+        driver = truck->GetComponent<pkg::vehicle::AIDriver>();
+        if (!driver) driver = truck->AddComponent<pkg::vehicle::AIDriver>();
+        driver->targetTag = "Enemy";
+        driver->retargetToNearest = false;
+        driver->tuning.aggression = 0.9f;
+        m_driver = driver;
+    }
+    if (!driver) return;
+    if (over) {
+        driver->SetEnabled(false);
+        return;
+    }
+
+    m_retarget -= engine::Time::DeltaTime();
+    engine::GameObject* target = driver->chaseTarget.Get();
+    if (m_retarget <= 0.f || !target || !target->ActiveInHierarchy()) {
+        m_retarget = 0.5f;
+        target = NearestEnemy(*truck);
+        driver->chaseTarget = target;
+    }
+
+    // Fire only what is lined up; the game's fire step spends the stored ammunition.
+    bool bullets = false, missiles = false;
+    if (target && target->ActiveInHierarchy() && engine::Time::TimeScale() > 0.5f) {
+        float dist = 0.f;
+        const float off = AngleOffNose(*truck, target->transform().Position(), dist);
+        bullets = off < bulletAngle && dist < bulletRange;
+        missiles = off < missileAngle && dist < missileRange;
+    }
+    state->ShootBulletInputFlag = bullets;
+    state->ShootMissileInputFlag = missiles;
+
+    if (const DamageManager* dm = reg->Player_Damage_Component()) {
+        if (dm->maxHP > 0 && dm->HP > 0.f && dm->HP < kitHealth * static_cast<float>(dm->maxHP) &&
+            PlayerPrefsHandler::HealthCount() > 0)
+            gc.RecoverHealth();
+    }
+}
+
+void AutoplayBot::Panels(GameController& gc) {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const UI& ui = reg->ui;
+    // Offers are declined at once: the bot watches no videos.
+    if (Shown(ui.recoverHealthPannel)) gc.BtnClick("btnNotNow");
+    if (Shown(ui.watchVideoToGetReward)) gc.BtnClick("btnNotNowRewarded");
+
+    const bool win = Shown(ui.gameWinPanel) && Shown(ui.nextButton_LC);
+    const bool fail = Shown(ui.gameOverPanel) || Shown(ui.gameOverPanelSurvivalMode);
+    if (!win && !fail) {
+        m_panelSince = -1.0;
+        return;
+    }
+    if (m_pressed) return;
+    const double now = engine::Time::RealTime();
+    if (m_panelSince < 0.0) m_panelSince = now;
+    if (now - m_panelSince < panelDelay) return;
+    m_pressed = true;
+    if (win)
+        gc.NextPressedOnLevelWin();
+    else
+        gc.BtnClick("btnRetry");
+}

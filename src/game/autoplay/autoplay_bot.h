@@ -1,0 +1,45 @@
+#pragma once
+// Plays the game by itself: drives the player truck at the nearest enemy, fires when lined up,
+// boosts on ramming runs, uses health kits, declines the offers and presses on through the outcome
+// panels. Lives across scene loads.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+}
+namespace pkg::vehicle {
+class AIDriver;
+}
+class GameController;
+
+class AutoplayBot : public engine::Component {
+public:
+    // Lined-up cones (degrees off the nose) and ranges (m) for each weapon.
+    float bulletAngle = 12.f;
+    float bulletRange = 70.f;
+    float missileAngle = 8.f;
+    float missileRange = 90.f;
+    // A kit is used below this share of full health.
+    float kitHealth = 0.4f;
+    // Real seconds an outcome panel stays up before the bot presses on.
+    float panelDelay = 1.5f;
+
+    static AutoplayBot* Begin();
+    static AutoplayBot* Current();
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Drive(GameController& gc);
+    void Panels(GameController& gc);
+    engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
+
+    engine::Ref<GameController> m_match;
+    engine::Ref<pkg::vehicle::AIDriver> m_driver;
+    double m_panelSince = -1.0;
+    bool m_pressed = false;
+    float m_retarget = 0.f;
+};

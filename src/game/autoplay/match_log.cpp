@@ -1,0 +1,111 @@
+#include "game/autoplay/match_log.h"
+
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/game_state_handler.h"
+#include "game/progress/data_container.h"
+#include "game/progress/player_prefs_handler.h"
+
+#include "engine/app/app_services.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/store/store.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+engine::Ref<MatchLog> g_log;
+
+bool Shown(const engine::Ref<engine::GameObject>& g) {
+    const engine::GameObject* o = g.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+int Balance() {
+    if (Data_Container* w = Data_Container::Instance()) return w->Coins();
+    return engine::Prefs::GetInt(Data_Container::coinsKey, 0);
+}
+
+}  // namespace
+
+MatchLog* MatchLog::Current() { return g_log.Get(); }
+
+MatchLog* MatchLog::Begin(int matchesToPlay) {
+    if (MatchLog* l = g_log.Get()) {
+        l->matchesToPlay = matchesToPlay;
+        return l;
+    }
+    engine::GameObject* go = engine::GameObject::Create("MatchLog");
+    engine::DontDestroyOnLoad(go);
+    MatchLog* l = go->AddComponent<MatchLog>();
+    l->matchesToPlay = matchesToPlay;
+    g_log = l;
+    return l;
+}
+
+void MatchLog::OnDestroy() {
+    if (g_log.Get() == this) g_log.Reset();
+}
+
+void MatchLog::Track(GameController* gc) {
+    m_match = gc;
+    m_decided = false;
+    m_startTime = engine::Time::GameTime();
+    m_current = MatchRecord{};
+    m_current.mode = PlayerPrefsHandler::SelectedMode();
+    m_current.level = PlayerPrefsHandler::SelectedLevel();
+    m_current.truck = PlayerPrefsHandler::PlayerSelected();
+    m_current.coins_before = Balance();
+}
+
+void MatchLog::Update() {
+    GameController* gc = GameController::Instance();
+    if (!gc || gc->StartedMode() < 0) return;
+    if (gc != m_match.Get()) Track(gc);
+    if (m_decided) return;
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    GameStateHandler* state = GameStateHandler::Instance();
+    if (!reg || !state) return;
+    // The win panel opens only after the win sequence has paid and unlocked.
+    if (state->isLevelWinCalledFlag && Shown(reg->ui.gameWinPanel)) {
+        Decide("win");
+    } else if (state->isLevelFailedCalledFlag &&
+               (Shown(reg->ui.gameOverPanel) || Shown(reg->ui.gameOverPanelSurvivalMode))) {
+        Decide("fail");
+    }
+}
+
+void MatchLog::Decide(const char* outcome) {
+    m_decided = true;
+    GameStateHandler* state = GameStateHandler::Instance();
+    m_current.outcome = outcome;
+    m_current.kills = state ? state->enemiesKilled : 0;
+    m_current.target = state ? state->totalEnimiesToKill : 0;
+    m_current.coins_after = Balance();
+    m_current.game_seconds = engine::Time::GameTime() - m_startTime;
+    m_records.push_back(m_current);
+    engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {:.1f} s)",
+                      m_records.size(), m_current.mode, m_current.level, m_current.truck, outcome, m_current.kills,
+                      m_current.target, m_current.coins_before, m_current.coins_after, m_current.game_seconds);
+    if (matchesToPlay > 0 && static_cast<int>(m_records.size()) >= matchesToPlay)
+        if (engine::Engine* e = engine::Engine::TryGet()) e->App().Quit();
+}
+
+std::string MatchLog::RecordsJson() const {
+    nlohmann::json a = nlohmann::json::array();
+    for (const MatchRecord& r : m_records) {
+        a.push_back({{"mode", r.mode},
+                     {"level", r.level},
+                     {"truck", r.truck},
+                     {"outcome", r.outcome},
+                     {"kills", r.kills},
+                     {"target", r.target},
+                     {"coins_before", r.coins_before},
+                     {"coins_after", r.coins_after},
+                     {"game_seconds", r.game_seconds}});
+    }
+    return a.dump();
+}

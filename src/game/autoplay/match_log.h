@@ -1,0 +1,51 @@
+#pragma once
+// Watches every match from its start to its outcome panel and keeps one record per decided match;
+// ends the run once the wanted number has been decided. Lives across scene loads.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+#include <string>
+#include <vector>
+
+class GameController;
+
+struct MatchRecord {
+    int mode = 0;
+    int level = 0;
+    int truck = 0;
+    std::string outcome;  // "win" or "fail"
+    int kills = 0;
+    int target = 0;
+    int coins_before = 0;
+    int coins_after = 0;
+    double game_seconds = 0.0;
+};
+
+class MatchLog : public engine::Component {
+public:
+    // 0: never end the run.
+    int matchesToPlay = 0;
+
+    const std::vector<MatchRecord>& Records() const { return m_records; }
+    // The records as a JSON array.
+    std::string RecordsJson() const;
+
+    // The live log, if one was started.
+    static MatchLog* Current();
+    // A persistent log object (one per run).
+    static MatchLog* Begin(int matchesToPlay);
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Track(GameController* gc);
+    void Decide(const char* outcome);
+
+    engine::Ref<GameController> m_match;
+    bool m_decided = false;
+    MatchRecord m_current;
+    double m_startTime = 0.0;
+    std::vector<MatchRecord> m_records;
+};
