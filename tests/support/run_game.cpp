@@ -10,6 +10,13 @@ namespace testing_support {
 
 GameRun RunGame(const std::string& args, bool offscreen) {
     const auto dir = MakeTempDir("crashfire-run");
+    GameRun r = RunGameIn(dir, args, offscreen);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
+}
+
+GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, bool offscreen) {
     std::string cmd = offscreen ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "";
     cmd += std::string(CF_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
     GameRun r;
@@ -20,8 +27,6 @@ GameRun RunGame(const std::string& args, bool offscreen) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the game binary with arguments (its own fresh data folder) and collects stdout.
+#include <filesystem>
 #include <string>
 
 namespace testing_support {
@@ -11,5 +12,7 @@ struct GameRun {
 
 // `offscreen`: draw with SDL's offscreen driver and a dummy audio device (no display needed).
 GameRun RunGame(const std::string& args, bool offscreen = false);
+// The same with a data folder the caller owns (kept afterwards, so the store can be read).
+GameRun RunGameIn(const std::filesystem::path& dataDir, const std::string& args, bool offscreen = false);
 
 }  // namespace testing_support
