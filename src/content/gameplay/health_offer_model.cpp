@@ -39,8 +39,8 @@ engine::GameObject* BuildHealthOfferModel(engine::GameObject* parent) {
     const MeshPtr body = engine::Shapes::RoundedBox(kCase, 0.05f, 3);
     const MeshPtr seam = engine::Shapes::RoundedBox({kCase.x + 0.012f, 0.035f, kCase.z + 0.012f}, 0.012f, 2);
     const MeshPtr crossBar = engine::Shapes::RoundedBox({0.24f, 0.075f, 0.02f}, 0.008f, 1);
-    const MeshPtr handle = engine::Shapes::Torus(0.09f, 0.02f, 24, 10);
-    const MeshPtr grip = engine::Shapes::Capsule(0.026f, 0.16f, 12, 4);
+    const MeshPtr handle = engine::Shapes::Torus(0.11f, 0.024f, 24, 10);
+    const MeshPtr grip = engine::Shapes::Capsule(0.03f, 0.2f, 12, 4);
     const MeshPtr latch = engine::Shapes::RoundedBox({0.06f, 0.07f, 0.03f}, 0.008f, 1);
     const MeshPtr foot = engine::Shapes::Cylinder(0.025f, 0.02f, 12);
 
@@ -65,7 +65,7 @@ engine::GameObject* BuildHealthOfferModel(engine::GameObject* parent) {
     part("CrossBackV", crossBar, white, {0.f, -0.04f, back}, {0.f, 0.f, 90.f});
     // The handle: an upright ring half sunk into the lid, with a rubber grip across its top.
     part("Handle", handle, dark, {0.f, kCase.y * 0.5f, 0.f}, {90.f, 0.f, 0.f});
-    part("Grip", grip, dark, {0.f, kCase.y * 0.5f + 0.09f, 0.f}, {0.f, 0.f, 90.f});
+    part("Grip", grip, dark, {0.f, kCase.y * 0.5f + 0.11f, 0.f}, {0.f, 0.f, 90.f});
     part("LatchL", latch, chrome, {-0.19f, 0.1f, front - 0.01f});
     part("LatchR", latch, chrome, {0.19f, 0.1f, front - 0.01f});
     for (int i = 0; i < 4; ++i) {

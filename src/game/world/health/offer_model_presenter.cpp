@@ -19,7 +19,7 @@ void OfferModelPresenter::LateUpdate() {
 void OfferModelPresenter::Place() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
-    const glm::quat facing = cam->transform().Rotation() * engine::EulerToQuat({tilt, 0.f, 0.f});
+    const glm::quat facing = cam->transform().Rotation() * engine::EulerToQuat({-tilt, 0.f, 0.f});
     transform().SetPositionAndRotation(cam->ViewportToWorldPoint(viewportSpot),
                                        facing * engine::EulerToQuat({0.f, m_angle, 0.f}));
 }

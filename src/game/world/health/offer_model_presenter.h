@@ -7,7 +7,7 @@
 class OfferModelPresenter : public engine::Component {
 public:
     // Where on screen: viewport x, y in 0..1 from the bottom left, and metres in front of the camera.
-    glm::vec3 viewportSpot{0.5f, 0.62f, 3.f};
+    glm::vec3 viewportSpot{0.5f, 0.62f, 1.8f};
     // Degrees per real second about the model's own vertical axis.
     float spinSpeed = 90.f;
     // Tipped toward the camera by this many degrees, so the top shows.
