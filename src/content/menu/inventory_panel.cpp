@@ -75,8 +75,10 @@ void BuildTile(GameObject* card, InventoryController* inv, const PackLook& look,
     Image* badge = CreateImage("Badge", t, look.color, CircleSprite(128));
     badge->rectTransform()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, -26.f}, {150.f, 150.f});
     badge->raycastTarget = false;
-    Text* symbol = CreateText("Symbol", badge->gameObject(), look.symbol, 64.f);
+    const bool wide = std::string(look.symbol).size() > 2;
+    Text* symbol = CreateText("Symbol", badge->gameObject(), look.symbol, wide ? 50.f : 64.f);
     symbol->fontStyle = FontStyle::Bold;
+    symbol->wrap = false;
     symbol->outlineWidth = 3.f;
     symbol->raycastTarget = false;
 
@@ -109,7 +111,7 @@ GameObject* Popup(GameObject* root, const std::string& name, const std::string& 
     Image* inner = CreatePanel("Inner", frame->gameObject(), kit::kCard, 32);
     inner->rectTransform()->Stretch(glm::vec4(10.f));
     GameObject* p = inner->gameObject();
-    Text* head = kit::Label(p, title, 68.f, {20.f, -40.f}, {780.f, 90.f}, false);
+    Text* head = kit::Label(p, title, 60.f, {20.f, -40.f}, {780.f, 90.f}, false);
     head->SetColor(color);
     head->outlineWidth = 3.f;
     kit::Label(p, line, 38.f, {30.f, -140.f}, {740.f, 100.f}, false)->outlineWidth = 0.f;

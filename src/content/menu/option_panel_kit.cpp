@@ -55,11 +55,6 @@ Card MakeCard(GameObject* canvas, const std::string& name, const std::string& ti
     Image* card = CreatePanel("Card", c.root, kCard, 36);
     card->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size);
     c.card = card->gameObject();
-    Image* band = CreatePanel("TitleBand", c.card, kGold, 36);
-    band->rectTransform()->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    band->rectTransform()->SetPivot({0.5f, 1.f});
-    band->rectTransform()->SetOffsets({0.f, -14.f}, {0.f, 0.f});
-    band->raycastTarget = false;
     Text* t = CreateText("Title", c.card, title, 76.f, kGold);
     t->fontStyle = FontStyle::Bold;
     t->outlineWidth = 4.f;
