@@ -25,12 +25,15 @@ void BuildMenuSounds() {
     using engine::Sounds;
     engine::GameObject* menu = engine::GameObject::Create("SoundManager");
     auto* sm = menu->AddComponent<SoundManager>();
-    engine::AudioSource* music = Source("Music", menu);
-    // The menu's loop starts with the scene.
+    // The menu's loop starts when its object wakes, so it is set up before that.
+    engine::GameObject* musicObj = engine::GameObject::Create("Music", menu);
+    musicObj->SetActive(false);
+    auto* music = musicObj->AddComponent<engine::AudioSource>();
     music->SetClip(Sounds::Get("music_menu"));
     music->SetLoop(true);
     music->SetVolume(kMenuMusicVolume);
     music->SetPlayOnAwake(true);
+    musicObj->SetActive(true);
     sm->bgAudioSource = music;
     sm->soundsAudioSource = Source("Effects", menu);
     sm->buttonClickClip = Sounds::Get("click");
