@@ -35,8 +35,13 @@ const Expect kClips[] = {
     {"purchase", 0.5f, 2.f, false, 0.f, 0.2f, 0.02f},
     {"win", 1.5f, 5.f, false},
     {"fail", 1.5f, 5.f, false},
+    {"claim", 0.2f, 1.f, false, 0.f, 0.05f},
+    {"vehicle_hit", 0.3f, 1.5f, false, 0.f, 0.4f, 0.005f},
+    {"win_2", 1.5f, 5.f, false},
+    {"fail_2", 1.5f, 5.f, false},
     {"music_menu", 15.f, 30.f, true, 0.1f},
     {"music_match", 15.f, 30.f, true, 0.1f},
+    {"music_panels", 15.f, 30.f, true, 0.1f},
 };
 
 }  // namespace

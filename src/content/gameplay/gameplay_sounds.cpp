@@ -1,7 +1,49 @@
+// The gameplay scene's clips and its music/effects player.
 #include "content/gameplay/gameplay_content.h"
 
+#include "game/audio/sound_manger_gp.h"
+#include "game/match/prefabs_container.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sounds.h"
+#include "engine/core/game_object.h"
+
 namespace content {
-// Filled in with the sound managers.
-void FillSoundPrefabs(PrefabsContainer&) {}
-SoundMangerGP* BuildGameplaySoundManager() { return nullptr; }
+
+namespace {
+
+// Music under the match is kept below the effects, so hits and weapons stay on top.
+constexpr float kMatchMusicVolume = 0.55f;
+
+}  // namespace
+
+void FillSoundPrefabs(PrefabsContainer& prefabs) {
+    using engine::Sounds;
+    prefabs.healthPickupAudioClip = Sounds::Get("pickup");
+    prefabs.trainHitClip = Sounds::Get("metal_hit");
+    prefabs.bgSound = Sounds::Get("music_match");
+    prefabs.bgSoundPanels = Sounds::Get("music_panels");
+    prefabs.levelWinSounds = {Sounds::Get("win"), Sounds::Get("win_2")};
+    prefabs.levelFailSounds = {Sounds::Get("fail"), Sounds::Get("fail_2")};
+    prefabs.vehiclesHitClip = Sounds::Get("vehicle_hit");
+    prefabs.flagPopClip = Sounds::Get("coin");
+    prefabs.flagPickClip = Sounds::Get("claim");
+}
+
+SoundMangerGP* BuildGameplaySoundManager() {
+    engine::GameObject* root = engine::GameObject::Create("SoundManagerGP");
+    auto* gp = root->AddComponent<SoundMangerGP>();
+    gp->maxBgSound = kMatchMusicVolume;
+
+    auto* music = engine::GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
+    music->SetLoop(true);
+    music->SetPlayOnAwake(false);
+    gp->bgAudioSource = music;
+
+    auto* effects = engine::GameObject::Create("Effects", root)->AddComponent<engine::AudioSource>();
+    effects->SetPlayOnAwake(false);
+    gp->actionSoundAudioSource = effects;
+    return gp;
+}
+
 }  // namespace content

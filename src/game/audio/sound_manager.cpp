@@ -1,13 +1,55 @@
 #include "game/audio/sound_manager.h"
 
-// Filled in with the sound managers.
-void SoundManager::Awake() {}
-void SoundManager::PlayOneShotClip(engine::AudioClip*) {}
-void SoundManager::StopOneShotClip() {}
-void SoundManager::SetSoundFx(float) {}
-void SoundManager::SetMusicFx(float) {}
+#include "game/settings/setting_manager.h"
 
-SoundManagerAdvanced* SoundManagerAdvanced::Instance() { return nullptr; }
-void SoundManagerAdvanced::Awake() {}
-void SoundManagerAdvanced::PlayButtonClip() {}
-void SoundManagerAdvanced::ClaimButtonClip() {}
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+void SoundManager::Awake() {
+    // A player from an unloaded scene reads as empty here, so the new scene's one takes over.
+    if (!instance) instance = this;
+}
+
+void SoundManager::Click() {
+    if (SoundManager* s = Instance()) s->PlayOneShotClip(s->buttonClickClip);
+}
+
+void SoundManager::PlayOneShotClip(engine::AudioClip* clip) {
+    if (!clip) return;
+    if (engine::AudioSource* src = soundsAudioSource.Get()) src->PlayOneShot(clip, 1.f);
+}
+
+void SoundManager::StopOneShotClip() {
+    if (engine::AudioSource* src = soundsAudioSource.Get()) src->Stop();
+}
+
+void SoundManager::SetSoundFx(float volume) {
+    if (engine::AudioSource* src = soundsAudioSource.Get()) src->SetVolume(volume);
+}
+
+void SoundManager::SetMusicFx(float volume) {
+    if (engine::AudioSource* src = bgAudioSource.Get()) src->SetVolume(volume);
+}
+
+SoundManagerAdvanced* SoundManagerAdvanced::Instance() { return s_instance.Get(); }
+
+void SoundManagerAdvanced::Awake() {
+    SoundManagerAdvanced* older = s_instance.Get();
+    if (older && older != this) engine::Destroy(older->gameObject());
+    s_instance = this;
+    // Only a root object can move to the persistent scene.
+    gameObject()->SetParent(nullptr, true);
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void SoundManagerAdvanced::PlayButtonClip() { PlayIfSoundOn(buttonClickClip); }
+void SoundManagerAdvanced::ClaimButtonClip() { PlayIfSoundOn(claimClickClip); }
+
+void SoundManagerAdvanced::PlayIfSoundOn(engine::AudioClip* clip) {
+    if (SettingManager::GetSoundFlag() != 1) return;
+    engine::AudioSource* src = actionSoundAudioSource.Get();
+    if (!src) return;
+    src->SetClip(clip);
+    src->Play();
+}

@@ -1,11 +1,98 @@
 #include "game/audio/sound_manger_gp.h"
 
-// Filled in with the sound managers.
-void SoundMangerGP::PlayBackGroundMusic() {}
-void SoundMangerGP::PlayBackGroundMusicOnPanels() {}
-void SoundMangerGP::PlayLevelWinSound() {}
-void SoundMangerGP::PlayLevelFailSound() {}
-void SoundMangerGP::PlayGenericSound(engine::AudioClip*) {}
-void SoundMangerGP::PlayVehiclesHitSound() {}
-void SoundMangerGP::StopBackGroundMusic() {}
-void SoundMangerGP::FadeInOoutSoundFunc() {}
+#include "game/match/game_objects_container.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+namespace {
+
+const PrefabsContainer* Catalogue() {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    return reg ? &reg->prefabsContainer : nullptr;
+}
+
+constexpr float kFadeStep = 0.1f;
+// Ten steps of 0.1 do not add up to exactly 1 in floats; without slack a fade takes one step too many.
+constexpr float kSlack = 1e-4f;
+
+}  // namespace
+
+void SoundMangerGP::Start() { PlayBackGroundMusic(); }
+
+void SoundMangerGP::PlayMusic(engine::AudioClip* clip) {
+    engine::AudioSource* src = bgAudioSource.Get();
+    if (!src) return;
+    src->SetClip(clip);
+    src->SetVolume(maxBgSound);
+    src->Play();
+}
+
+void SoundMangerGP::PlayBackGroundMusic() {
+    if (const PrefabsContainer* p = Catalogue()) PlayMusic(p->bgSound);
+}
+
+void SoundMangerGP::PlayBackGroundMusicOnPanels() {
+    if (const PrefabsContainer* p = Catalogue()) PlayMusic(p->bgSoundPanels);
+}
+
+void SoundMangerGP::PlayJingle(const std::vector<engine::AudioClip*>& jingles) {
+    PlayBackGroundMusicOnPanels();
+    if (jingles.empty()) return;
+    const int pick = engine::Random::Global().Range(0, static_cast<int>(jingles.size()));
+    PlayGenericSound(jingles[static_cast<size_t>(pick)]);
+}
+
+void SoundMangerGP::PlayLevelWinSound() {
+    if (const PrefabsContainer* p = Catalogue()) PlayJingle(p->levelWinSounds);
+}
+
+void SoundMangerGP::PlayLevelFailSound() {
+    if (const PrefabsContainer* p = Catalogue()) PlayJingle(p->levelFailSounds);
+}
+
+void SoundMangerGP::PlayGenericSound(engine::AudioClip* clip) {
+    engine::AudioSource* src = actionSoundAudioSource.Get();
+    if (!src) return;
+    src->SetClip(clip);
+    src->Play();
+}
+
+void SoundMangerGP::PlayVehiclesHitSound() {
+    if (const PrefabsContainer* p = Catalogue()) PlayGenericSound(p->vehiclesHitClip);
+}
+
+void SoundMangerGP::StopBackGroundMusic() {
+    engine::AudioSource* src = bgAudioSource.Get();
+    if (!src) return;
+    src->SetVolume(0.f);
+    src->Stop();
+}
+
+void SoundMangerGP::FadeInOoutSoundFunc() { fadeInOutCR = StartRoutine(FadeStep()); }
+
+engine::Routine SoundMangerGP::FadeStep() {
+    co_await engine::Wait(engine::Time::DeltaTime());
+    engine::AudioSource* src = bgAudioSource.Get();
+    if (!src) co_return;
+    if (volumeDecreasingFlag) {
+        const float v = src->Volume() - kFadeStep;
+        if (v <= kSlack) {
+            src->SetVolume(0.f);
+            volumeDecreasingFlag = false;
+        } else {
+            src->SetVolume(v);
+        }
+    } else {
+        const float v = src->Volume() + kFadeStep;
+        if (v >= maxBgSound - kSlack) {
+            src->SetVolume(maxBgSound);
+            volumeDecreasingFlag = true;
+            StopRoutine(fadeInOutCR);
+        } else {
+            src->SetVolume(v);
+        }
+    }
+}

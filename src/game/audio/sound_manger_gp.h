@@ -5,6 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+#include <vector>
+
 namespace engine {
 class AudioClip;
 class AudioSource;
@@ -16,13 +18,25 @@ public:
     engine::Ref<engine::AudioSource> actionSoundAudioSource;
     float maxBgSound = 0.6f;
     bool volumeDecreasingFlag = true;
+    // The fade step that is running, if any.
+    engine::RoutineHandle fadeInOutCR;
 
     void PlayBackGroundMusic();
     void PlayBackGroundMusicOnPanels();
     void PlayLevelWinSound();
     void PlayLevelFailSound();
+    // Cuts off the previous effect.
     void PlayGenericSound(engine::AudioClip* clip);
     void PlayVehiclesHitSound();
     void StopBackGroundMusic();
+    // One step of 0.1 toward silence, then back toward maxBgSound; each call moves one step.
     void FadeInOoutSoundFunc();
+
+protected:
+    void Start() override;
+
+private:
+    void PlayMusic(engine::AudioClip* clip);
+    void PlayJingle(const std::vector<engine::AudioClip*>& jingles);
+    engine::Routine FadeStep();
 };

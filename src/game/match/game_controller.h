@@ -95,6 +95,11 @@ public:
     void RecoverHealth();
     void RecoverHealth(float healthToRecover);
 
+    // The match inventory (game_controller_inventory.cpp): open hides the HUD and nearly stops the
+    // match (time scale 0.01); close refreshes the coins, shows the HUD and restores time scale 1.
+    void OpenInventoryPannel();
+    void CloseInventoryPannel();
+
     // Where the outcome sequences and the offer panel plug in.
     engine::Event<> onLevelWin;   // the kill target is reached (raised once per match)
     engine::Event<> onLevelFail;  // the player truck died and the level's fail test holds

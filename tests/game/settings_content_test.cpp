@@ -1,0 +1,148 @@
+// The built panels and sound players: each control reaches its controller, prices and clips
+// come from the data, and the panels start closed.
+#include "support/engine_fixture.h"
+
+#include "content/data/content_db.h"
+#include "content/content.h"
+#include "content/gameplay/gameplay_content.h"
+#include "content/menu/menu_content.h"
+
+#include "game/audio/sound_manager.h"
+#include "game/audio/sound_manger_gp.h"
+#include "game/match/prefabs_container.h"
+#include "game/progress/data_container.h"
+#include "game/progress/player_prefs_handler.h"
+#include "game/settings/pause_pannel_settings.h"
+#include "game/settings/setting_manager.h"
+#include "game/settings/setting_pannel.h"
+#include "game/settings/settings.h"
+#include "game/world/inventory_controller.h"
+
+#include "packages/vehicle/vehicle_settings.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/render/quality.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_factory.h"
+
+#include <set>
+
+using engine::GameObject;
+
+namespace {
+
+class BuiltPanelsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        canvas = engine::CreateCanvas("Canvas");
+    }
+    void TearDown() override {
+        engine::QualitySettings::SetLevel(2);
+        engine::AudioListener::ResetState();
+        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
+        EngineTest::TearDown();
+    }
+    static void Click(GameObject* root, const std::string& path) {
+        GameObject* g = root->FindChild(path);
+        ASSERT_NE(g, nullptr) << path;
+        ASSERT_NE(g->GetComponent<engine::Button>(), nullptr) << path;
+        g->GetComponent<engine::Button>()->Click();
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(BuiltPanelsTest, MenuSettingsControlsReachTheirControllers) {
+    GameObject* panel = content::BuildSettingsPanel(canvas, false);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    ASSERT_NE(panel->GetComponent<Settings>(), nullptr);
+    ASSERT_NE(panel->GetComponent<SettingManager>(), nullptr);
+    panel->SetActive(true);
+    RunFrames(1);
+    struct Case {
+        const char* button;
+        const char* key;
+        int stored;
+    };
+    const Case cases[] = {{"Card/QualityLOW", "QualityLevel", 1}, {"Card/QualityUp", "QualityLevel", 3},
+                          {"Card/ControlTILT", "Controls", 1},    {"Card/ControlWHEEL", "Controls", 2},
+                          {"Card/MusicSwitch", "MusicFlag", 0},   {"Card/VibrationSwitch", "VibrationFlag", 0}};
+    for (const Case& c : cases) {
+        Click(panel, c.button);
+        EXPECT_EQ(engine::Prefs::GetInt(c.key, -1), c.stored) << c.button;
+    }
+    Click(panel, "Card/Sound");
+    EXPECT_TRUE(engine::Prefs::HasKey("Sound"));
+    Click(panel, "Card/Back");
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(BuiltPanelsTest, PauseSettingsControlsReachTheirControllers) {
+    GameObject* panel = content::BuildSettingsPanel(canvas, true);
+    ASSERT_NE(panel->GetComponent<SettingPannel>(), nullptr);
+    ASSERT_NE(panel->GetComponent<PausePannelSettings>(), nullptr);
+    panel->SetActive(true);
+    Click(panel, "Card/QualityLOW");
+    EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
+    Click(panel, "Card/SteeringWheel");
+    EXPECT_EQ(pkg::vehicle::VehicleSettings::MobileControl(), pkg::vehicle::MobileControlType::SteeringWheel);
+    Click(panel, "Card/Mute");
+    EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.f);
+    Click(panel, "Card/Close");
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(BuiltPanelsTest, InventoryPricesComeFromTheDataAndBuyButtonsBuy) {
+    GameObject::Create("Wallet")->AddComponent<Data_Container>()->SetCoins(100000);
+    GameObject* panel = content::BuildInventoryPanel(canvas, false);
+    auto* inv = panel->GetComponent<InventoryController>();
+    ASSERT_NE(inv, nullptr);
+    const content::ContentDb& db = content::Db();
+    EXPECT_EQ(inv->coinsToPurchaseHealth, db.Pack(content::Consumable::Health).price);
+    EXPECT_EQ(inv->coinsToPurchaseNOS, db.Pack(content::Consumable::Nitro).price);
+    EXPECT_EQ(inv->bulletsPack, 100);
+    panel->SetActive(true);
+    Click(panel, "Card/" + db.Pack(content::Consumable::Health).name + "/Buy");
+    EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 5);
+    EXPECT_EQ(Data_Container::Instance()->Coins(), 100000 - inv->coinsToPurchaseHealth);
+    EXPECT_TRUE(inv->succesPannel->ActiveSelf());
+    Click(panel, "SuccessPanel/Inner/Ok");
+    EXPECT_FALSE(inv->succesPannel->ActiveSelf());
+}
+
+TEST_F(BuiltPanelsTest, TheCatalogueHasTwoDifferentJinglesEachWay) {
+    PrefabsContainer p;
+    content::FillSoundPrefabs(p);
+    for (const auto* list : {&p.levelWinSounds, &p.levelFailSounds}) {
+        ASSERT_EQ(list->size(), 2u);
+        EXPECT_NE((*list)[0], nullptr);
+        EXPECT_NE((*list)[0], (*list)[1]);
+    }
+    for (engine::AudioClip* c : {p.bgSound, p.bgSoundPanels, p.vehiclesHitClip, p.flagPopClip, p.flagPickClip})
+        EXPECT_NE(c, nullptr);
+    EXPECT_NE(p.bgSound, p.bgSoundPanels);
+
+    SoundMangerGP* gp = content::BuildGameplaySoundManager();
+    ASSERT_NE(gp, nullptr);
+    ASSERT_TRUE(gp->bgAudioSource && gp->actionSoundAudioSource);
+    EXPECT_NE(gp->bgAudioSource.Get(), gp->actionSoundAudioSource.Get());
+    EXPECT_TRUE(gp->bgAudioSource->Loop());
+}
+
+TEST_F(BuiltPanelsTest, MenuSoundsStartTheMenuMusicAndRegisterBothPlayers) {
+    content::BuildMenuSounds();
+    RunFrames(1);
+    SoundManager* sm = SoundManager::Instance();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->bgAudioSource->IsPlaying());
+    EXPECT_TRUE(sm->bgAudioSource->Loop());
+    EXPECT_NE(sm->buttonClickClip, nullptr);
+    ASSERT_NE(SoundManagerAdvanced::Instance(), nullptr);
+    EXPECT_NE(SoundManagerAdvanced::Instance()->claimClickClip, SoundManagerAdvanced::Instance()->buttonClickClip);
+}
+
+}  // namespace
