@@ -187,7 +187,7 @@ void BuildActions(GameObject* root, ShowroomPanel& p) {
     p.select->rectTransform()->Place(kBottom, kBottom, {0.f, 44.f}, {560.f, 140.f});
     if (auto* l = p.select->gameObject()->FindChild("Label")) l->GetComponent<Text>()->fontSize = 62.f;
 
-    p.buy = CreateButton("Buy", root, "", kGold);
+    p.buy = CreateButton("Buy", root, "", kOrange);
     p.buy->rectTransform()->Place(kBottom, kBottom, {0.f, 44.f}, {560.f, 140.f});
     CoinIcon(p.buy->gameObject(), kLeft, {70.f, 0.f}, 76.f);
     p.price = Label(p.buy->gameObject(), "Buy: 0", 56.f, kRight, {-34.f, 0.f}, {420.f, 100.f}, TextAnchor::MiddleCenter, true);
@@ -202,16 +202,16 @@ void BuildNotEnoughCash(GameObject* root, ShowroomPanel& p) {
     dim->rectTransform()->Stretch();
     GameObject* d = dim->gameObject();
     Image* box = CreatePanel("Dialog", d, HexColor(0x161D2A, 0.97f), 40);
-    box->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, {880.f, 460.f});
+    box->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, {880.f, 520.f});
     Image* band = CreatePanel("Band", box->gameObject(), HexColor(0xD8322A), 40);
     band->rectTransform()->Place(kTop, kTop, {0.f, 0.f}, {880.f, 120.f});
     Label(band->gameObject(), "NOT ENOUGH COINS", 58.f, kCenter, {0.f, 0.f}, {820.f, 100.f}, TextAnchor::MiddleCenter, true);
-    CoinIcon(box->gameObject(), kCenter, {0.f, 40.f}, 96.f);
+    CoinIcon(box->gameObject(), kCenter, {0.f, 70.f}, 96.f);
     Text* msg = Label(box->gameObject(), "Win matches and watch videos in the store to earn more coins.", 38.f,
-                      kCenter, {0.f, -70.f}, {780.f, 110.f});
+                      kCenter, {0.f, -50.f}, {780.f, 110.f});
     msg->outlineWidth = 0.f;
     p.closeNotEnough = CreateButton("Ok", box->gameObject(), "OK", kGreen);
-    p.closeNotEnough->rectTransform()->Place(kBottom, kBottom, {0.f, 34.f}, {300.f, 100.f});
+    p.closeNotEnough->rectTransform()->Place(kBottom, kBottom, {0.f, 30.f}, {300.f, 100.f});
     d->SetActive(false);
     p.notEnoughCash = d;
 }
@@ -222,9 +222,9 @@ void BuildTutorial(GameObject* root, ShowroomPanel& p) {
     hint->GetComponent<RectTransform>()->Stretch();
     hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     Image* bubble = CreatePanel("Bubble", hint, HexColor(0xFFFFFF, 0.95f), 30);
-    bubble->rectTransform()->Place(kBottom, kBottom, {0.f, 214.f}, {700.f, 96.f});
-    Text* say = Label(bubble->gameObject(), "Tap SELECT to take your truck into battle!", 36.f, kCenter, {0.f, 0.f},
-                      {660.f, 90.f}, TextAnchor::MiddleCenter, true);
+    bubble->rectTransform()->Place(kBottom, kBottom, {0.f, 214.f}, {760.f, 96.f});
+    Text* say = Label(bubble->gameObject(), "Pick a truck, then tap SELECT!", 38.f, kCenter, {0.f, 0.f},
+                      {720.f, 90.f}, TextAnchor::MiddleCenter, true);
     say->SetColor(HexColor(0x1A2230));
     say->outlineWidth = 0.f;
     GameObject* hand = CreateRect("Hand", hint)->gameObject();
@@ -244,7 +244,7 @@ void BuildTutorial(GameObject* root, ShowroomPanel& p) {
     head->SetColor(kGold);
     Text* body = Label(c, "Take the Apex Predator into your first match!", 32.f, kCenter, {0.f, 6.f}, {460.f, 90.f});
     body->outlineWidth = 0.f;
-    p.testDrive = CreateButton("TryIt", c, "TRY IT", kOrange);
+    p.testDrive = CreateButton("TryIt", c, "TRY IT", HexColor(0x2F8CFF));
     p.testDrive->rectTransform()->Place(kBottom, kBottom, {0.f, 28.f}, {300.f, 90.f});
     Button* close = CreateButton("Close", c, "X", HexColor(0xD8322A));
     close->rectTransform()->Place(kTopRight, kCenter, {-10.f, -10.f}, {70.f, 70.f});

@@ -130,6 +130,8 @@ TEST_F(ShowroomTest, SteppingStopsAtBothEnds) {
     EXPECT_EQ(vs->currentVehicle, kTrucks - 2);
     EXPECT_TRUE(Shown(vs->nextButton));
     EXPECT_TRUE(Shown(vs->prevButton));
+    while (vs->currentVehicle > 0) vs->Previous();
+    EXPECT_FALSE(Shown(vs->prevButton)) << "stepping back onto the first truck hides previous";
 }
 
 TEST_F(ShowroomTest, SelectMonsterTruckSetsTheArrows) {
