@@ -96,8 +96,8 @@ std::shared_ptr<Texture> FloorTexture() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const bool line = x < 2 || y < 2;
-            const float speck = static_cast<float>((x * 73 + y * 151) % 17) / 17.f;
-            const float v = line ? 0.30f : 0.17f + speck * 0.025f;
+            const float grain = static_cast<float>((x * 73 + y * 151) % 17) / 17.f;
+            const float v = line ? 0.30f : 0.17f + grain * 0.025f;
             uint8_t* px = &t->rgba[static_cast<size_t>(y * 64 + x) * 4];
             px[0] = static_cast<uint8_t>(v * 255.f);
             px[1] = static_cast<uint8_t>(v * 1.02f * 255.f);
