@@ -4,6 +4,7 @@
 namespace engine {
 class GameObject;
 }
+class SceneLoader;
 
 namespace content {
 
@@ -15,6 +16,8 @@ struct ShowroomBuild {
 struct ShowroomLinks {
     engine::GameObject* modeSelectionPanel = nullptr;
     engine::GameObject* levelSelectionPanel = nullptr;
+    // Survival and flag mode go straight to the match through it; null: the scene's loading screen.
+    SceneLoader* loadingPanel = nullptr;
 };
 // The truck showroom: its panel under `canvas` and its 3D set in the scene being made.
 ShowroomBuild BuildShowroom(engine::GameObject* canvas, const ShowroomLinks& links);
