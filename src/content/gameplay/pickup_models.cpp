@@ -237,7 +237,7 @@ Look Coin() {
 
 Part GroundRing(const glm::vec3& color, float height) {
     static const MeshPtr ring = Shapes::Torus(0.95f, 0.06f, 40, 6);
-    return P(ring, Glow(color * 0.8f), {0.f, height, 0.f}, glm::vec3(0.f), {1.f, 0.3f, 1.f});
+    return P(ring, Glow(color * 0.55f), {0.f, height, 0.f}, glm::vec3(0.f), {1.f, 0.3f, 1.f});
 }
 
 }  // namespace content::pickup_look

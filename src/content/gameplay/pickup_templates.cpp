@@ -34,6 +34,8 @@ namespace names = templates;
 // rides about 1.5 m up, so this catches it anywhere it touches the model.
 constexpr float kFloat = 1.f;
 constexpr float kTriggerRadius = 1.6f;
+// Models are made at about a metre; this reads better next to a four-metre truck.
+constexpr float kModelScale = 1.4f;
 
 GameObject* PartObject(const char* name, const look::Part& p, GameObject* parent) {
     GameObject* g = GameObject::Create(name, parent);
@@ -63,6 +65,7 @@ GameObject* BuildPickup(const std::string& name, const look::Look& l, bool rewar
     audio->SetPlayOnAwake(false);
 
     GameObject* model = PartObject("Model", l.main, pickup);
+    model->transform().SetLocalScale(l.main.scale * kModelScale);
     auto* spin = model->AddComponent<PickupSpin>();
     spin->degreesPerSecond = l.spin;
     spin->phase = static_cast<float>(name.size()) * 0.37f;
@@ -70,7 +73,9 @@ GameObject* BuildPickup(const std::string& name, const look::Look& l, bool rewar
     int i = 0;
     for (const look::Part& p : l.decor) show->followers.push_back(PartObject(("Part" + std::to_string(i++)).c_str(), p, model));
     // The ring stays flat on the ground while the model turns above it.
-    show->followers.push_back(PartObject("GroundRing", look::GroundRing(l.glow, 0.06f - kFloat), pickup));
+    GameObject* ring = PartObject("GroundRing", look::GroundRing(l.glow, 0.06f - kFloat), pickup);
+    ring->transform().SetLocalScale(ring->transform().LocalScale() * glm::vec3(kModelScale, 1.f, kModelScale));
+    show->followers.push_back(ring);
     return root;
 }
 
