@@ -24,5 +24,15 @@ inline const std::string kItemMoneyBriefcase = "Item_MoneyBriefcase";
 inline const std::string kItemMoneyPack = "Item_MoneyPack";
 inline const std::string kItemShowRewardedVideo = "Item_ShowRewardedVideo";
 inline const std::string kCoin = "Coin";
+// Kill rewards: a consumable or money laid flat on the ground at a wreck (the root's forward axis is
+// the ground's normal); and the bursts shown at a kill.
+inline const std::string kRewardHealth = "Reward_Health";
+inline const std::string kRewardBullets = "Reward_Bullets";
+inline const std::string kRewardMissile = "Reward_Missile";
+inline const std::string kRewardNOS = "Reward_NOS";
+inline const std::string kRewardMoneyPack = "Reward_MoneyPack";
+inline const std::string kDeathEffectExplosion = "DeathEffect_Explosion";
+inline const std::string kDeathEffectFireBurst = "DeathEffect_FireBurst";
+inline const std::string kDeathEffectBigBlast = "DeathEffect_BigBlast";
 
 }  // namespace content::templates

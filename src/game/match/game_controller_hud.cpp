@@ -6,6 +6,7 @@
 #include "game/menus/scene_loader.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/pickups/pick_ups_handler.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/launcher.h"
@@ -70,7 +71,11 @@ void GameController::UpdateShootingButtonsUi() {
     if (!reg) return;
     const int bullets = PlayerPrefsHandler::BulletCount();
     const int missiles = PlayerPrefsHandler::MissileCount();
-    // The gun models on the truck follow the counts too; that comes with pickups.
+    // The gun models on the truck follow the counts too.
+    if (PickUpsHandler* h = reg->Player_PickUp_Component()) {
+        SetActive(h->missileShooterObject, missiles > 0);
+        SetActive(h->bulletShooterObject, bullets > 0);
+    }
     if (pkg::weapons::WeaponRig* rig = reg->Player_WeaponRig_Component()) {
         for (pkg::weapons::Launcher* l : rig->Launchers()) {
             if (!l) continue;

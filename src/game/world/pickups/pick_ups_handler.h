@@ -16,8 +16,15 @@ public:
     engine::Ref<engine::GameObject> healthPickUpEffect, flagPickUpEffect, oilPickUpEffect, companionPickUpEffect;
     engine::Ref<engine::GameObject> bulletShooterObject, missileShooterObject;
 
+    // Each shows its effect for 2 game seconds.
     void HealthPickedUpEffectTrigger();
     void CompanionPickUpEffectTrigger();
     void OilPickUpEffectTrigger();
     void FlagPickUpEffectTrigger();
+
+    // Switches `effect` off after `timeValue` game seconds.
+    engine::Routine DisableObject(float timeValue, engine::Ref<engine::GameObject> effect);
+
+private:
+    void Trigger(const engine::Ref<engine::GameObject>& effect);
 };
