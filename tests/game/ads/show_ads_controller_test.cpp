@@ -74,15 +74,18 @@ TEST_F(AdGateTest, EachRequestPassesSwitchSpacingAndAvailabilityInThatOrder) {
         {"rewarded: switch off", Kind::Rewarded, false, true, 100.f, false, false},
         {"rewarded: 10 s after the last", Kind::Rewarded, true, true, 10.f, false, false},
         {"rewarded: 29.5 s after the last", Kind::Rewarded, true, true, 29.5f, false, false},
+        {"rewarded: exactly 30 s after the last", Kind::Rewarded, true, true, 30.f, false, false},
         {"rewarded: 30.5 s after the last", Kind::Rewarded, true, true, 30.5f, true, true},
         {"rewarded: none ready", Kind::Rewarded, true, false, 100.f, false, true},
         {"interstitial: 9.5 s", Kind::Interstitial, true, true, 9.5f, false, false},
+        {"interstitial: exactly 10 s", Kind::Interstitial, true, true, 10.f, false, false},
         {"interstitial: 10.5 s", Kind::Interstitial, true, true, 10.5f, true, true},
         {"interstitial: switch off", Kind::Interstitial, false, true, 100.f, false, false},
         {"rewarded interstitial spaces like interstitials", Kind::RewardedInterstitial, true, true, 10.5f, true, true},
         {"rewarded interstitial: 9.5 s", Kind::RewardedInterstitial, true, true, 9.5f, false, false},
         {"rewarded interstitial: none ready", Kind::RewardedInterstitial, true, false, 50.f, false, true},
     };
+    // Between 128 and 256 s, "now - spacing + spacing" is exactly now: the boundary cases are exact.
     RunUntil(200.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
