@@ -101,8 +101,8 @@ public:
     void CloseInventoryPannel();
 
     // Where the outcome sequences and the offer panel plug in.
-    engine::Event<> onLevelWin;   // the kill target is reached (raised once per match)
-    engine::Event<> onLevelFail;  // the player truck died and the level's fail test holds
+    engine::Event<> onLevelWin;   // LevelWin started (once per match)
+    engine::Event<> onLevelFail;  // LevelFail started (once per match)
     engine::Event<> onNearDeath;  // the near-death offer went up
     engine::Event<> onFlagModeEnemyDead;
     engine::Event<glm::vec3> onDamageValue;

@@ -53,12 +53,7 @@ void GameController::EnemyKilled() {
         if (engine::Text* x = t.Get()) x->SetText(count);
     SetActive(reg->ui.killPopUp, true);
     LevelController* lc = reg->levelController.Get();
-    // The win sequence sets isLevelWinCalledFlag itself; the latch keeps a later kill from
-    // raising the win again before it has.
-    if (lc && !m_levelWinRaised && lc->CheckLevelWinCondition()) {
-        m_levelWinRaised = true;
-        onLevelWin.Invoke();
-    }
+    if (lc && lc->CheckLevelWinCondition()) LevelWin();
 }
 
 void GameController::PlayDamageValueParticles(const glm::vec3& position) { onDamageValue.Invoke(position); }

@@ -7,6 +7,7 @@
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/enemy_dead_ai.h"
+#include "game/world/reward_on_death.h"
 
 #include "packages/fx/haptics.h"
 #include "packages/fx/shatter.h"
@@ -99,6 +100,16 @@ void DamageManager::Awake() {
         else if (const auto* f = std::any_cast<float>(&payload))
             ApplyDamage(*f, nullptr);
     });
+}
+
+void DamageManager::Start() {
+    rewardOnDeath = GetComponent<RewardOnDeath>();
+    if (rewardOnDeath) {
+        engine::Ref<RewardOnDeath> dropper = rewardOnDeath;
+        onDeathEvent.AddListener([dropper] {
+            if (RewardOnDeath* r = dropper.Get()) r->GiveReward();
+        });
+    }
 }
 
 void DamageManager::OnEnable() {
@@ -252,7 +263,7 @@ void DamageManager::Dead() {
     if (IsPlayer()) {
         GameObjectsContainer* reg = GameObjectsContainer::Instance();
         LevelController* lc = reg ? reg->levelController.Get() : nullptr;
-        if (lc && lc->CheckLevelFailCondition() && gc) gc->onLevelFail.Invoke();
+        if (lc && lc->CheckLevelFailCondition() && gc) gc->LevelFail();
     } else if (IsEnemy()) {
         pkg::fx::SoundEffects::Play("EnemyKilled", pos);
         if (flagMode) {

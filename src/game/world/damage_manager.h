@@ -16,6 +16,7 @@ class Rigidbody;
 namespace pkg::vehicle {
 class VehicleController;
 }
+class RewardOnDeath;
 
 class DamageManager : public engine::Component {
 public:
@@ -39,6 +40,8 @@ public:
     // Explosion template created where the vehicle died; empty for none.
     std::string Effect;
     float HP = 100.f;
+    // The reward dropper on the same object, taken before the first frame; may be absent.
+    engine::Ref<RewardOnDeath> rewardOnDeath;
     int maxHP = 0;
     engine::Ref<engine::GameObject> smoke;
     float smokeDamage = 0.f;
@@ -67,6 +70,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
 
 private:
     static float Now();

@@ -1,4 +1,38 @@
 #include "game/world/reward_on_death.h"
 
-// Filled in with the kill rewards.
-void RewardOnDeath::GiveReward() {}
+#include "game/match/game_objects_container.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/physics/physics.h"
+
+void RewardOnDeath::GiveReward() {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const auto& rewards = reg->prefabsContainer.rewardsOnKill;
+    if (rewards.empty()) return;
+    const auto pick = static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(rewards.size())));
+
+    lastProbe = Probe{};
+    lastProbe.origin = transform().Position();
+    lastProbe.direction = -transform().Up();
+    engine::RaycastHit hit;
+    lastProbe.hit = engine::Physics::Raycast(lastProbe.origin, lastProbe.direction, hit, kProbeLength,
+                                             engine::Physics::kDefaultRaycastLayers);
+    if (lastProbe.hit) {
+        lastProbe.point = hit.point;
+        lastProbe.normal = hit.normal;
+    }
+
+    engine::GameObject* reward = engine::Engine::Get().GetWorld().Instantiate(rewards[pick]);
+    if (!reward) return;
+    engine::Transform& t = reward->transform();
+    if (lastProbe.hit) {
+        t.SetPosition(lastProbe.point);
+        t.SetRotation(engine::LookRotation(lastProbe.normal));
+    } else {
+        t.SetPosition(lastProbe.origin - glm::vec3(0.f, kDropWithoutGround, 0.f));
+    }
+    rewardInstantiated = reward;
+}

@@ -1,0 +1,38 @@
+#include "game/ads/ad_panel_components.h"
+
+#include "game/ads/internet_reachability.h"
+#include "game/ads/show_ads_controller.h"
+#include "game/progress/data_container.h"
+
+#include "engine/core/game_object.h"
+
+namespace {
+bool CustomNativeAdsOn() {
+    const ShowAdsController* ads = ShowAdsController::Instance();
+    return ads && ads->showCustomNativeAdsFlag;
+}
+}  // namespace
+
+bool ShowInterstitialAd::IsInternetAvailable() const { return InternetReachability::IsReachable(); }
+bool ShowRewardedAd::IsInternetAvailable() const { return InternetReachability::IsReachable(); }
+bool ShowCustomNativeAds::IsInternetAvailable() const { return InternetReachability::IsReachable(); }
+
+void ShowInterstitialAd::OnEnable() {
+    if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowInterstitialAd();
+}
+
+void ShowRewardedAd::OnEnable() {
+    if (!IsInternetAvailable()) return;
+    Data_Container::currentRewardedAdId = rewardedAdId;
+    if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
+}
+
+void ShowCustomNativeAds::OnEnable() {
+    if (!IsInternetAvailable() || !CustomNativeAdsOn()) return;
+    const auto& children = transform().Children();
+    if (!children.empty()) children.front()->gameObject()->SetActive(true);
+}
+
+void ShouldGamePlayNativeBeShown::OnEnable() {
+    if (engine::GameObject* panel = customGamePlayNativePanel.Get()) panel->SetActive(CustomNativeAdsOn());
+}
