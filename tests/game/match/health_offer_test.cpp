@@ -57,7 +57,8 @@ TEST_F(HealthTest, RunningOutDeclinesAndOnlyATruckBelowZeroDies) {
         EXPECT_FALSE(Active(reg->ui.recoverHealthPannel));
         EXPECT_FALSE(Active(kitModel));
         EXPECT_TRUE(Active(reg->ui.playerControlsPanel));
-        EXPECT_TRUE(Active(reg->ui.indicationCanvas));
+        // A death fails the level, and the fail hides the indicators again.
+        EXPECT_EQ(Active(reg->ui.indicationCanvas), c.fails == 0);
         EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
         EXPECT_FLOAT_EQ(truck->HP, c.hp);
     }
