@@ -61,8 +61,10 @@ GameObject* Driver(GameObject* parent) {
 }
 
 GameObject* Effect(const char* name, ParticleSettings s, GameObject* parent, glm::vec3 local) {
+    // Kept for the next play: the presets' one-shot bursts would otherwise remove their object.
     s.playOnAwake = false;
     s.looping = false;
+    s.destroyWhenDone = false;
     ParticleSystem* p = SpawnParticles(s, local, parent, name);
     p->transform().SetLocalPosition(local);
     return p->gameObject();
