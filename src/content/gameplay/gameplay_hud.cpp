@@ -118,7 +118,7 @@ void Banners(GameObject* hudRoot, UI& ui) {
 
     // The hit banner: ramming grades and pickups write it; it clears itself.
     RectTransform* hit = CreateRect("DamageInfoObject", hudRoot);
-    hit->Place(kCenter, kCenter, {0.f, 250.f}, {900.f, 110.f});
+    hit->Place(kCenter, kCenter, {0.f, -60.f}, {900.f, 110.f});
     ui.DamageInfoObjectText = Label("DamageInfoObjectText", hit->gameObject(), "", 76.f);
     ui.DamageInfoObjectText->outlineWidth = 5.f;
     PopOnEnable(hit->gameObject(), 0.3f);
@@ -180,7 +180,7 @@ void Stunts(GameObject* hudRoot, UI& ui) {
                                   {&ui.FrontFlipParent, "FrontFlipParent", "FRONT FLIP!"}};
     for (const BannerSpec& b : banners) {
         RectTransform* root = CreateRect(b.name, hudRoot);
-        root->Place(kCenter, kCenter, {0.f, 120.f}, {820.f, 220.f});
+        root->Place(kCenter, kCenter, {0.f, 110.f}, {820.f, 220.f});
         Text* title = Label("Title", root->gameObject(), b.title, 88.f, kGold);
         title->rectTransform()->Place(kTop, kTop, {0.f, 0.f}, {820.f, 120.f});
         title->outlineWidth = 6.f;

@@ -49,7 +49,7 @@ GameObject* Headline(GameObject* parent, const std::string& name, const std::str
 }
 
 void WinPanel(GameObject* canvas, UI& ui) {
-    Modal m = MakeModal(canvas, "gameWinPanel", "LEVEL COMPLETE!", {1000.f, 1000.f}, HexColor(0x2FA84A));
+    Modal m = MakeModal(canvas, "gameWinPanel", "LEVEL COMPLETE!", {1000.f, 900.f}, HexColor(0x2FA84A));
     ui.gameWinPanel = m.root;
     ui.rewardKillTextLW = Row(m.card, "LEVEL REWARD", Icon::Star, kGold, -150.f, "rewardKillTextLW");
     ui.totalKillTextLW = Row(m.card, "KILLS", Icon::Skull, kRed, -242.f, "totalKillTextLW");
@@ -88,8 +88,9 @@ void WinPanel(GameObject* canvas, UI& ui) {
     ui.retryButton_LC = retry->gameObject();
     ui.nextButton_LC = next->gameObject();
 
-    Button* rate = RoundButton("btnRateUs", m.card, Icon::Star, HexColor(0xD99A0B), 96.f);
-    Place(rate, kTopRight, kCenter, {-70.f, -65.f}, {96.f, 96.f});
+    Button* rate = RoundButton("btnRateUs", m.card, Icon::Star, HexColor(0xD99A0B), 84.f);
+    Place(rate, kTopRight, kCenter, {-62.f, -65.f}, {84.f, 84.f});
+    m.title->fontSize = m.title->maxSize = 60.f;
     Bind(rate, [](GameController& gc) { gc.RateUs(); });
 }
 

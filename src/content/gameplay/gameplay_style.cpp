@@ -171,6 +171,8 @@ Button* WideButton(const std::string& name, GameObject* parent, const std::strin
     b->rectTransform()->SetSizeDelta(size);
     Text* t = b->gameObject()->FindChild("Label")->GetComponent<Text>();
     t->fontSize = t->maxSize = std::min(48.f, size.y * 0.42f);
+    t->bestFit = true;  // long labels shrink instead of running into the icon
+    t->minSize = 24.f;
     t->outlineWidth = 3.f;
     if (withIcon) {
         Image* ic = IconImage("Icon", b->gameObject(), icon, kWhite);
