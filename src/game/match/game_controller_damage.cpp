@@ -4,7 +4,12 @@
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/match/level_controller.h"
+#include "game/match/hud/damage_value_particle.h"
 #include "game/world/damage_manager.h"
+#include "game/world/tps_monster_truck_camera.h"
+
+#include "engine/core/random.h"
+#include "engine/render/camera.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
@@ -56,4 +61,19 @@ void GameController::EnemyKilled() {
     if (lc && lc->CheckLevelWinCondition()) LevelWin();
 }
 
-void GameController::PlayDamageValueParticles(const glm::vec3& position) { onDamageValue.Invoke(position); }
+void GameController::PlayDamageValueParticles(const glm::vec3& position) {
+    onDamageValue.Invoke(position);
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg || reg->ui.damageValueParticles.empty()) return;
+    // The chase camera's view is what the player sees; the registry's main camera stands in.
+    const engine::Camera* cam = nullptr;
+    if (const TPSMonsterTruckCamera* chase = reg->chaseCamera.Get()) cam = chase->cam.Get();
+    if (!cam) cam = reg->mainCamera.Get();
+    if (!cam) return;
+    const auto& list = reg->ui.damageValueParticles;
+    const int pick = engine::Random::Global().Range(0, static_cast<int>(list.size()));
+    engine::GameObject* fx = list[static_cast<size_t>(pick)].Get();
+    DamageValueParticle* number = fx ? fx->GetComponent<DamageValueParticle>() : nullptr;
+    // A point behind the camera has no place on screen.
+    if (number && number->PlaceAtWorldPoint(*cam, position)) number->Play();
+}

@@ -1,0 +1,143 @@
+// The touch controls in playerControlsPanel: pedals, steer buttons or the wheel, and the fire,
+// missile, nitro and health-kit buttons with their counts.
+#include "content/gameplay/gameplay_style.h"
+#include "content/gameplay/gameplay_ui.h"
+
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/hud/player_drive_input.h"
+#include "game/match/hud/steering_wheel.h"
+#include "game/match/hud/touch_drive_controls.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/sprite_factory.h"
+
+using namespace engine;
+
+namespace content {
+
+using namespace hud;
+
+namespace {
+
+template <class F>
+void Bind(Event<>& e, F call) {
+    e.AddListener([call] {
+        if (GameController* gc = GameController::Instance()) call(*gc);
+    });
+}
+
+// A pedal or steer button: held, never clicked.
+Button* Pedal(const std::string& name, GameObject* parent, Icon icon, const std::string& caption, glm::vec4 color,
+              glm::vec2 size) {
+    Image* plate = Plate(name, parent, color, 30);
+    plate->rectTransform()->SetSizeDelta(size);
+    for (int i = 0; i < 3; ++i) {
+        Image* groove = CreatePanel("Groove", plate->gameObject(), HexColor(0x000000, 0.22f), 6);
+        groove->rectTransform()->Place(kBottom, kBottom, {0.f, 26.f + float(i) * 24.f}, {size.x * 0.62f, 12.f});
+        groove->raycastTarget = false;
+    }
+    IconImage("Icon", plate->gameObject(), icon, kWhite)
+        ->rectTransform()->Place(kCenter, kCenter, {0.f, caption.empty() ? 0.f : 24.f}, glm::vec2(size.x * 0.48f));
+    if (!caption.empty())
+        Label("Caption", plate->gameObject(), caption, 34.f)->rectTransform()->Place(kTop, kTop, {0.f, -10.f}, {size.x, 44.f});
+    auto* b = plate->gameObject()->AddComponent<Button>();
+    b->SetTargetGraphic(plate);
+    b->popOnClick = false;
+    return b;
+}
+
+GameObject* Wheel(GameObject* parent, SteeringWheel** out) {
+    RectTransform* group = CreateRect("SteeringWheelGroup", parent);
+    group->Place(kBottomLeft, kBottomLeft, {40.f, 30.f}, {400.f, 400.f});
+    Image* rim = CreateImage("SteeringWheel", group->gameObject(), HexColor(0x1A2230, 0.9f), CircleSprite(256));
+    rim->rectTransform()->Stretch();
+    Image* ring = CreateImage("Ring", rim->gameObject(), HexColor(0xD8DEE9, 0.95f), CircleSprite(256, 34));
+    ring->rectTransform()->Stretch();
+    ring->raycastTarget = false;
+    Image* spokes = IconImage("Spokes", rim->gameObject(), Icon::Wheel, HexColor(0xD8DEE9, 0.95f));
+    spokes->rectTransform()->Stretch(glm::vec4(16.f));
+    Image* mark = CreatePanel("TopMark", rim->gameObject(), kRed, 6);
+    mark->rectTransform()->Place(kTop, kTop, {0.f, -2.f}, {26.f, 40.f});
+    mark->raycastTarget = false;
+    *out = rim->gameObject()->AddComponent<SteeringWheel>();
+    return group->gameObject();
+}
+
+// A round weapon button with its count badge; returns the count text.
+Text* WeaponButton(GameObject* parent, const std::string& name, Icon icon, glm::vec4 color, float d, glm::vec2 center,
+                   Ref<GameObject>* field, Button** out) {
+    Button* b = RoundButton(name, parent, icon, color, d);
+    Place(b, kBottomRight, kCenter, center, glm::vec2(d));
+    b->popOnClick = false;
+    *field = b->gameObject();
+    *out = b;
+    return CountBadge(b->gameObject(), d);
+}
+
+}  // namespace
+
+void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
+    auto* touch = panel->AddComponent<TouchDriveControls>();
+
+    // Right hand: gas in the corner, brake beside it.
+    Button* gas = Pedal("Accelerate", panel, Icon::ArrowUp, "GAS", HexColor(0x2FA84A, 0.92f), {200.f, 300.f});
+    Place(gas, kBottomRight, kBottomRight, {-40.f, 36.f}, {200.f, 300.f});
+    Button* brake = Pedal("Brake", panel, Icon::ArrowDown, "BRAKE", HexColor(0xB8392B, 0.92f), {200.f, 220.f});
+    Place(brake, kBottomRight, kBottomRight, {-262.f, 36.f}, {200.f, 220.f});
+    touch->accelerateButton = gas;
+    touch->brakeButton = brake;
+
+    // Left hand: steer buttons or the wheel.
+    RectTransform* steer = CreateRect("SteerButtons", panel);
+    steer->Place(kBottomLeft, kBottomLeft, {40.f, 36.f}, {460.f, 220.f});
+    Button* left = Pedal("SteerLeft", steer->gameObject(), Icon::ArrowLeft, "", kPlate, {220.f, 220.f});
+    Place(left, kBottomLeft, kBottomLeft, {0.f, 0.f}, {220.f, 220.f});
+    Button* right = Pedal("SteerRight", steer->gameObject(), Icon::ArrowRight, "", kPlate, {220.f, 220.f});
+    Place(right, kBottomLeft, kBottomLeft, {240.f, 0.f}, {220.f, 220.f});
+    touch->leftButton = left;
+    touch->rightButton = right;
+    touch->steerButtonsGroup = steer->gameObject();
+    SteeringWheel* wheel = nullptr;
+    touch->wheelGroup = Wheel(panel, &wheel);
+    touch->steeringWheel = wheel;
+    touch->ShowCurrentType();
+
+    // Weapons above the pedals, nitro beside the brake.
+    Button* fire = nullptr;
+    Button* missile = nullptr;
+    Button* nitro = nullptr;
+    Button* kit = nullptr;
+    ui.bulletsCountText = WeaponButton(panel, "bulletShootingButton", Icon::Bullet, kRed, 200.f, {-150.f, 500.f},
+                                       &ui.bulletShootingButton, &fire);
+    ui.missilesCountText = WeaponButton(panel, "missileShootingButton", Icon::Missile, kOrange, 170.f, {-372.f, 400.f},
+                                        &ui.missileShootingButton, &missile);
+    Ref<GameObject> nitroObj;
+    ui.nosCountText = WeaponButton(panel, "NitroButton", Icon::Bolt, kBlue, 150.f, {-560.f, 140.f}, &nitroObj, &nitro);
+    Bind(fire->onPress, [](GameController& gc) { gc.GetButtonDownShootBullet(); });
+    Bind(fire->onRelease, [](GameController& gc) { gc.GetButtonUpShootBullet(); });
+    Bind(missile->onPress, [](GameController& gc) { gc.GetButtonDownShootMissile(); });
+    Bind(missile->onRelease, [](GameController& gc) { gc.GetButtonUpShootMissile(); });
+    Bind(nitro->onPress, [](GameController& gc) { gc.GetButtonDownNOSGas(); });
+    Bind(nitro->onRelease, [](GameController& gc) { gc.GetButtonUpNOSGas(); });
+
+    // The health kit sits with the left hand, over the steering; it pulses while health is low.
+    Ref<GameObject> kitObj;
+    ui.healthCountText = WeaponButton(panel, "healthRecoveryButton", Icon::Cross, kGreen, 150.f, {0.f, 0.f}, &kitObj, &kit);
+    Place(kit, kBottomLeft, kCenter, {130.f, 560.f}, {150.f, 150.f});
+    kit->popOnClick = true;
+    auto* anim = kit->gameObject()->AddComponent<Animator>();
+    anim->AddRule({"low", AnimWhen::WhileTrue, 0, {UiAnim::Pulse, 0.6f, 0.14f}});
+    Bind(kit->onClick, [](GameController& gc) { gc.RecoverHealth(); });
+    ui.healthRecoveryButton = kitObj;
+
+    if (input) {
+        input->touch = touch;
+        input->bulletButton = fire;
+        input->missileButton = missile;
+        input->nitroButton = nitro;
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,96 @@
+// The survival mode's game-over panel and the flag mode's start screen and results.
+#include "content/gameplay/gameplay_panel_kit.h"
+#include "content/gameplay/gameplay_ui.h"
+
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+
+#include "engine/core/game_object.h"
+
+using namespace engine;
+
+namespace content {
+
+using namespace hud;
+
+namespace {
+
+constexpr int kFlagRows = 6;
+
+Text* ScoreRow(GameObject* card, const std::string& caption, Icon icon, glm::vec4 color, float y) {
+    Image* row = Plate(caption, card, HexColor(0x222C40), 22);
+    Place(row, kTop, kTop, {0.f, y}, {640.f, 100.f});
+    IconImage("Icon", row->gameObject(), icon, color)->rectTransform()->Place(kLeft, kLeft, {20.f, 0.f}, {64.f, 64.f});
+    Label("Caption", row->gameObject(), caption, 44.f, kWhite, TextAnchor::MiddleLeft)->rectTransform()->Stretch({104.f, 0.f, 200.f, 0.f});
+    Text* value = Label("Value", row->gameObject(), "0", 60.f, kGold, TextAnchor::MiddleRight);
+    value->rectTransform()->Stretch({300.f, 0.f, 28.f, 0.f});
+    return value;
+}
+
+void Survival(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
+    Modal m = MakeModal(canvas, "gameOverPanelSurvivalMode", "GAME OVER", {860.f, 700.f}, HexColor(0xB8281C));
+    ui.gameOverPanelSurvivalMode = m.root;
+    refs.survivalKillsText = ScoreRow(m.card, "KILLS", Icon::Skull, kRed, -170.f);
+    refs.survivalRewardText = ScoreRow(m.card, "SCORE", Icon::Star, kGold, -290.f);
+    const glm::vec2 size{360.f, 112.f};
+    Button* retry = NamedButton(m.card, "btnRetry", "RETRY", kOrange, size, Icon::Retry);
+    Place(retry, kBottom, kBottom, {-195.f, 40.f}, size);
+    Button* menu = NamedButton(m.card, "btnMainMenu", "MENU", kGrey, size, Icon::Home);
+    Place(menu, kBottom, kBottom, {195.f, 40.f}, size);
+    refs.survivalObjectsToDisable = {retry->gameObject(), menu->gameObject()};
+}
+
+void FlagInfo(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
+    Modal m = MakeModal(canvas, "infoPanel", "CAPTURE THE FLAGS", {940.f, 620.f}, HexColor(0x2A6FDB));
+    ui.infoPanel = m.root;
+    IconImage("Flag", m.card, Icon::Flag, kRed)->rectTransform()->Place(kTop, kCenter, {0.f, -230.f}, {130.f, 130.f});
+    Text* body = CreateText("Body", m.card, "Grab more flags than your rivals before the clock runs out!", 42.f,
+                            HexColor(0xD9E1EE));
+    body->rectTransform()->Place(kTop, kTop, {0.f, -310.f}, {840.f, 110.f});
+    Button* start = WideButton("btnStartFlagMode", m.card, "START", kGreen, {440.f, 120.f}, true, Icon::Play);
+    Place(start, kBottom, kBottom, {0.f, 40.f}, {440.f, 120.f});
+    // The flag mode's start: time runs again and the HUD comes up.
+    Ref<GameObject> panel(m.root);
+    start->onClick.AddListener([panel] {
+        GameController* gc = GameController::Instance();
+        GameObjectsContainer* reg = GameObjectsContainer::Instance();
+        if (!gc || !reg) return;
+        gc->SetTimeScale(1.f);
+        if (GameObject* p = panel.Get()) p->SetActive(false);
+        if (GameObject* h = reg->ui.gamePlayHud.Get()) h->SetActive(true);
+    });
+    refs.flagStartButton = start;
+}
+
+void FlagResults(GameObject* canvas, UI& ui) {
+    Modal m = MakeModal(canvas, "flagsModeEndPanel", "RESULTS", {900.f, 920.f}, HexColor(0xD99A0B));
+    ui.flagsModeEndPanel = m.root;
+    for (int r = 0; r < kFlagRows; ++r) {
+        Image* row = Plate("Row" + std::to_string(r + 1), m.card, r == 0 ? HexColor(0x4A3A12) : HexColor(0x222C40), 20);
+        Place(row, kTop, kTop, {0.f, -160.f - float(r) * 96.f}, {760.f, 84.f});
+        Label("Rank", row->gameObject(), std::to_string(r + 1), 46.f, r == 0 ? kGold : kWhite)
+            ->rectTransform()->Place(kLeft, kLeft, {16.f, 0.f}, {70.f, 80.f});
+        FlagModeUI entry;
+        entry.playerInfoParent = row->gameObject();
+        entry.nameText = Label("nameText", row->gameObject(), "", 42.f, kWhite, TextAnchor::MiddleLeft);
+        entry.nameText->rectTransform()->Stretch({100.f, 0.f, 200.f, 0.f});
+        IconImage("Flag", row->gameObject(), Icon::Flag, kRed)->rectTransform()->Place(kRight, kCenter, {-150.f, 0.f}, {50.f, 50.f});
+        entry.flagsCountText = Label("flagsCountText", row->gameObject(), "0", 50.f, kGold, TextAnchor::MiddleRight);
+        entry.flagsCountText->rectTransform()->Place(kRight, kRight, {-24.f, 0.f}, {100.f, 80.f});
+        row->gameObject()->SetActive(false);
+        ui.flagModeUI.push_back(entry);
+    }
+    const glm::vec2 size{360.f, 112.f};
+    Place(NamedButton(m.card, "btnRetry", "RETRY", kOrange, size, Icon::Retry), kBottom, kBottom, {-195.f, 40.f}, size);
+    Place(NamedButton(m.card, "btnMainMenu", "MENU", kGrey, size, Icon::Home), kBottom, kBottom, {195.f, 40.f}, size);
+}
+
+}  // namespace
+
+void BuildModePanels(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
+    Survival(canvas, ui, refs);
+    FlagInfo(canvas, ui, refs);
+    FlagResults(canvas, ui);
+}
+
+}  // namespace content

@@ -1,0 +1,136 @@
+// The scene's buttons reach the gameplay controller: named buttons through BtnClick, held
+// buttons through the held-button handlers, the health kit and the win panel's operations.
+#include "gameplay_scene_fixture.h"
+
+#include "game/menus/scene_loader.h"
+#include "game/progress/player_prefs_handler.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/animator.h"
+
+using namespace engine;
+using gameplay_testing::GameplaySceneTest;
+
+namespace {
+
+TEST_F(GameplaySceneTest, PauseButtonPausesAndResumeButtonResumes) {
+    Load();
+    SkipIntro();
+    Button* pause = ButtonAt(reg->ui.gamePlayHud, "btnPasue");
+    ASSERT_NE(pause, nullptr);
+    pause->Click();
+    EXPECT_TRUE(On(reg->ui.pausePanel));
+    EXPECT_FALSE(On(reg->ui.gamePlayHud));
+    EXPECT_FALSE(On(reg->ui.indicationCanvas));
+    EXPECT_TRUE(state->isGamePaused);
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+
+    Button* resume = ButtonAt(reg->ui.pausePanel, "Card/btnResume");
+    ASSERT_NE(resume, nullptr);
+    resume->Click();
+    EXPECT_FALSE(On(reg->ui.pausePanel));
+    EXPECT_TRUE(On(reg->ui.gamePlayHud));
+    EXPECT_TRUE(On(reg->ui.indicationCanvas));
+    EXPECT_FALSE(state->isGamePaused);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+struct LeaveCase {
+    const char* panel;  // which UI panel holds the button
+    const char* button;
+    bool toMenu;        // else the scene reloads itself
+};
+
+class LeaveButtons : public GameplaySceneTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveButtons, LeaveThroughTheLoadingScreenWithTimeRunning) {
+    Load();
+    SkipIntro();
+    const LeaveCase& c = GetParam();
+    const std::string which = c.panel;
+    const UI& u = reg->ui;
+    const Ref<GameObject>& panel = which == "pause"      ? u.pausePanel
+                                   : which == "gameOver" ? u.gameOverPanel
+                                   : which == "survival" ? u.gameOverPanelSurvivalMode
+                                                         : u.flagsModeEndPanel;
+    panel->SetActive(true);
+    Time::SetTimeScale(0.f);
+    Button* b = ButtonAt(panel, std::string("Card/") + c.button);
+    ASSERT_NE(b, nullptr) << c.panel << "/" << c.button;
+    b->Click();
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    ASSERT_TRUE(u.sceneLoader);
+    EXPECT_TRUE(u.sceneLoader->gameObject()->ActiveSelf());
+    EXPECT_EQ(u.sceneLoader->sceneName_s, c.toMenu ? "MainMenu" : "GamePlay");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LeaveButtons,
+                         ::testing::Values(LeaveCase{"pause", "btnRetry", false}, LeaveCase{"pause", "btnMainMenu", true},
+                                           LeaveCase{"gameOver", "btnRetry", false},
+                                           LeaveCase{"gameOver", "btnMainMenu", true},
+                                           LeaveCase{"survival", "btnRetry", false},
+                                           LeaveCase{"survival", "btnMainMenu", true},
+                                           LeaveCase{"flags", "btnRetry", false},
+                                           LeaveCase{"flags", "btnMainMenu", true}));
+
+TEST_F(GameplaySceneTest, NotNowClosesTheVideoOfferAndGivesTheControlsBack) {
+    Load();
+    SkipIntro();
+    reg->ui.watchVideoToGetReward->SetActive(true);
+    reg->ui.playerControlsPanel->SetActive(false);
+    Time::SetTimeScale(0.f);
+    Button* notNow = ButtonAt(reg->ui.watchVideoToGetReward, "Card/btnNotNowRewarded");
+    ASSERT_NE(notNow, nullptr);
+    notNow->Click();
+    EXPECT_FALSE(On(reg->ui.watchVideoToGetReward));
+    EXPECT_TRUE(On(reg->ui.playerControlsPanel));
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+struct HeldCase {
+    const char* button;
+    bool GameStateHandler::*flag;
+};
+
+class HeldButtons : public GameplaySceneTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldButtons, PressRaisesAndReleaseLowersTheFlag) {
+    Load();
+    SkipIntro();
+    const HeldCase& c = GetParam();
+    Button* b = ButtonAt(reg->ui.playerControlsPanel, c.button);
+    ASSERT_NE(b, nullptr) << c.button;
+    b->onPress.Invoke();
+    EXPECT_TRUE(state->*c.flag) << c.button;
+    b->onRelease.Invoke();
+    EXPECT_FALSE(state->*c.flag) << c.button;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, HeldButtons,
+                         ::testing::Values(HeldCase{"bulletShootingButton", &GameStateHandler::ShootBulletInputFlag},
+                                           HeldCase{"missileShootingButton", &GameStateHandler::ShootMissileInputFlag},
+                                           HeldCase{"NitroButton", &GameStateHandler::NOSInputFlag}));
+
+TEST_F(GameplaySceneTest, ButtonsAreTheRecordsWidgets) {
+    Load();
+    const UI& u = reg->ui;
+    // The record's buttons are the ones bound in the scene, not look-alikes.
+    EXPECT_EQ(ButtonAt(u.playerControlsPanel, "bulletShootingButton")->gameObject(), u.bulletShootingButton.Get());
+    EXPECT_EQ(ButtonAt(u.playerControlsPanel, "missileShootingButton")->gameObject(), u.missileShootingButton.Get());
+    EXPECT_EQ(ButtonAt(u.playerControlsPanel, "healthRecoveryButton")->gameObject(), u.healthRecoveryButton.Get());
+    EXPECT_NE(u.healthRecoveryButton->GetComponent<Animator>(), nullptr) << "pulses on \"low\"";
+    for (const auto* b : {&u.mainMenuButton_LC, &u.retryButton_LC, &u.nextButton_LC, &u.watchVideo3xButton})
+        EXPECT_NE((*b)->GetComponent<Button>(), nullptr) << (*b)->Name();
+}
+
+TEST_F(GameplaySceneTest, HealthKitCountAndButtonFollowTheStore) {
+    PlayerPrefsHandler::SetHealthCount(3);
+    Load();
+    EXPECT_EQ(reg->ui.healthCountText->text(), "3");
+    EXPECT_TRUE(reg->ui.healthRecoveryButton->ActiveSelf());
+    PlayerPrefsHandler::SetHealthCount(0);
+    gc->UpdateHealthButtonUi();
+    EXPECT_FALSE(reg->ui.healthRecoveryButton->ActiveSelf());
+}
+
+}  // namespace
