@@ -1,6 +1,111 @@
+// The enemy cars: one template per kind of data/enemies.json. Each hunts the player truck with the
+// package's AI driver, carries its weapons hidden until the group that spawns it arms them, and
+// has what the kill bookkeeping needs (health, death event, reward drop, flag counter).
+#include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/template_names.h"
+#include "content/gameplay/vehicle_build.h"
+
+#include "game/match/constants.h"
+#include "game/world/aim_at_player.h"
+#include "game/world/damage_manager.h"
+#include "game/world/enemies_shooting_references.h"
+#include "game/world/enemy_dead_ai.h"
+#include "game/world/flags_counter.h"
+#include "game/world/reward_on_death.h"
+
+#include "packages/vehicle/ai_driver.h"
+#include "packages/weapons/ai_fire_control.h"
+#include "packages/weapons/weapon_effects.h"
+#include "packages/weapons/weapon_rig.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/layers.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace content {
-// Filled in with the gameplay templates.
-void RegisterEnemyTemplates(const ContentDb&) {}
+
+using namespace engine;
+
+namespace {
+
+struct EnemyTemplate {
+    EnemyDef def;
+    HandlingDef handling;
+    VehicleLook look;
+};
+
+pkg::vehicle::AIDriverTuning DriverTuning(const EnemyDef& e) {
+    pkg::vehicle::AIDriverTuning t;
+    t.aggression = e.ai.aggression;
+    t.ramDistance = e.ai.ramRange;
+    // The data's look-ahead is a distance; the driver leads by time, so take it at a chase speed.
+    t.lookAheadTime = std::clamp(e.ai.lookAhead / 15.f, 0.3f, 1.5f);
+    // Gunners and missile carriers hang back at their distance instead of driving into the truck.
+    t.arriveDistance = std::max(t.arriveDistance, e.ai.keepDistance);
+    t.frontOffset = e.body.length * 0.5f + 0.2f;
+    t.sensorHeight = std::max(0.2f, e.body.height * 0.5f);
+    return t;
+}
+
+GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
+    const EnemyDef& def = t.def;
+    VehicleParts v = BuildVehicle(t.handling, t.look, templates::Enemy(def.id), parent, false);
+    GameObject* root = v.root;
+
+    auto* damage = root->AddComponent<DamageManager>();
+    damage->HP = def.HP;
+    damage->hitDamage = def.hitDamage;
+    damage->targetTag = def.targetTag;
+    damage->smoke = v.smoke;
+    damage->tyre = v.tyre;
+    damage->Effect = pkg::weapons::kExplosionTemplate;
+    root->AddComponent<EnemyDeadAI>();
+    root->AddComponent<RewardOnDeath>();
+    root->AddComponent<FlagsCounter>()->m_name = def.name;
+
+    auto* refs = root->AddComponent<EnemiesShootingReferences>();
+    refs->isBoss = def.isBoss;
+    if (!def.launchers.empty()) {
+        // Every weapon object starts inactive; the spawner switches on the rig and what it arms.
+        WeaponParts w = MountWeapons(root, def.launchers, t.look, true, def.ai.fireRange);
+        refs->weaponRig = w.rig;
+        if (w.gun) {
+            refs->gunObject = w.gun;
+            w.gun->SetActive(false);
+        }
+        if (w.missiles) {
+            refs->missileLauncherObject = w.missiles;
+            w.missiles->SetActive(false);
+        }
+        w.rig->gameObject()->SetActive(false);
+        auto* fire = root->AddComponent<pkg::weapons::AIFireControl>();
+        fire->coneAngle = def.ai.fireCone;
+    }
+
+    auto* driver = root->AddComponent<pkg::vehicle::AIDriver>();
+    driver->tuning = DriverTuning(def);
+    driver->targetTag = Constants::playerTag;
+    root->AddComponent<AimAtPlayer>();
+
+    TagVehicle(root, Constants::enemyTag, Layers::Enemy);
+    return root;
+}
+
+}  // namespace
+
+void RegisterEnemyTemplates(const ContentDb& db) {
+    World& world = Engine::Get().GetWorld();
+    for (const EnemyDef& def : db.enemies) {
+        auto t = std::make_shared<EnemyTemplate>();
+        t->def = def;
+        t->handling = HandlingOf(def);
+        t->look = MakeVehicleLook(def.body, def.palette, def.wheels, def.launchers);
+        world.RegisterTemplate(templates::Enemy(def.id), [t](GameObject* parent) { return BuildEnemy(*t, parent); });
+    }
+}
+
 }  // namespace content

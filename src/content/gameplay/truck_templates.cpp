@@ -1,6 +1,100 @@
+// The player trucks: one template per truck of data/trucks.json, driven by the game's
+// PlayerTruckController, armed with the truck's gun and missile launchers, and carrying what the
+// match code looks for on the player (health, pickup effects, stunt parts, flag counter).
+#include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/template_names.h"
+#include "content/gameplay/vehicle_build.h"
+
+#include "game/match/constants.h"
+#include "game/world/damage_manager.h"
+#include "game/world/flags_counter.h"
+#include "game/world/pickups/pick_ups_handler.h"
+#include "game/world/player_dead.h"
+
+#include "packages/weapons/weapon_effects.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/constant_force.h"
+#include "engine/physics/layers.h"
+#include "engine/render/particle_presets.h"
+#include "engine/render/particle_system.h"
+
+#include <memory>
 
 namespace content {
-// Filled in with the gameplay templates.
-void RegisterTruckTemplates(const ContentDb&) {}
+
+using namespace engine;
+
+namespace {
+
+// A short burst on the truck, shown by the pickup handler for two seconds.
+GameObject* PickupEffect(const char* name, GameObject* root, ParticleSettings s, const glm::vec4& tint, float y) {
+    s.startColor = tint;
+    GameObject* g = GameObject::Create(name, root);
+    g->transform().SetLocalPosition({0.f, y, 0.f});
+    g->AddComponent<ParticleSystem>(std::move(s));
+    g->SetActive(false);
+    return g;
+}
+
+struct TruckTemplate {
+    TruckDef def;
+    HandlingDef handling;
+    VehicleLook look;
+};
+
+GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
+    const TruckDef& def = t.def;
+    VehicleParts v = BuildVehicle(t.handling, t.look, templates::PlayerTruck(def.index), parent, true);
+    GameObject* root = v.root;
+
+    WeaponParts weapons = MountWeapons(root, def.launchers, t.look, false);
+
+    auto* damage = root->AddComponent<DamageManager>();
+    damage->HP = def.HP;
+    damage->hitDamage = def.hitDamage;
+    damage->targetTag = Constants::enemyTag;
+    damage->smoke = v.smoke;
+    damage->tyre = v.tyre;
+    damage->Effect = pkg::weapons::kExplosionTemplate;
+
+    const float top = def.body.height * 0.5f + 1.f;
+    auto* pickups = root->AddComponent<PickUpsHandler>();
+    pickups->_forceToAdd = def._forceToAdd;
+    pickups->healthPickUpEffect =
+        PickupEffect("HealthPickUpEffect", root, ParticlePresets::Confetti(), {0.3f, 1.f, 0.4f, 1.f}, top);
+    pickups->flagPickUpEffect =
+        PickupEffect("FlagPickUpEffect", root, ParticlePresets::Confetti(), {1.f, 0.85f, 0.2f, 1.f}, top);
+    pickups->oilPickUpEffect =
+        PickupEffect("OilPickUpEffect", root, ParticlePresets::Sparks(), {0.3f, 0.6f, 1.f, 1.f}, top);
+    pickups->companionPickUpEffect =
+        PickupEffect("CompanionPickUpEffect", root, ParticlePresets::Sparks(), {1.f, 0.6f, 0.2f, 1.f}, top);
+    pickups->bulletShooterObject = weapons.gunModel;
+    pickups->missileShooterObject = weapons.podModel;
+
+    // Stunts push with this, switched on only while a stunt runs.
+    root->AddComponent<ConstantForce>()->SetEnabled(false);
+    root->AddComponent<PlayerDead>();
+    root->AddComponent<FlagsCounter>()->m_name = "You";
+
+    TagVehicle(root, Constants::playerTag, Layers::Player);
+    return root;
+}
+
+}  // namespace
+
+void RegisterTruckTemplates(const ContentDb& db) {
+    World& world = Engine::Get().GetWorld();
+    for (const TruckDef& def : db.trucks) {
+        auto t = std::make_shared<TruckTemplate>();
+        t->def = def;
+        t->handling = HandlingOf(def);
+        t->look = MakeVehicleLook(def.body, def.palette, def.wheels, def.launchers);
+        world.RegisterTemplate(templates::PlayerTruck(def.index),
+                               [t](GameObject* parent) { return BuildPlayerTruck(*t, parent); });
+    }
+}
+
 }  // namespace content
