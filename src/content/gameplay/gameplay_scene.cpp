@@ -1,6 +1,7 @@
 // The "GamePlay" scene: the registry and match flags with the catalogue, the 3D set pieces, the
 // HUD, panels and loading screen, the player's input, and the gameplay controller last (it starts
 // the match when it wakes, so everything it reaches must exist before it).
+#include "content/ad_services.h"
 #include "content/content.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/gameplay_stage.h"
@@ -12,6 +13,15 @@
 #include "game/match/game_state_handler.h"
 #include "game/match/hud/player_drive_input.h"
 #include "game/progress/data_container.h"
+#include "game/world/health/health_recovery_pannel.h"
+#include "game/world/health/reward_pannel_controller.h"
+#include "game/world/pickups/move_towards_target_position.h"
+#include "content/gameplay/health_offer_model.h"
+#include "game/ads/show_ads_controller.h"
+
+#include "packages/weapons/weapon_effects.h"
+
+#include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
 
@@ -21,13 +31,59 @@ namespace content {
 
 namespace {
 
+// The wallet's grant for a watched video of the video item: 1000 coins.
+constexpr int kVideoItemRewardId = 12;
+
 // Where the panels' own behaviours (near-death offer, reward panel, coin counter, survival count)
 // are attached to the widgets built for them.
-void AttachPanelBehaviours(GameObjectsContainer&, const GameplayPanelRefs&) {}
+void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& refs) {
+    UI& ui = reg.ui;
+    // Near-death offer: the countdown, the spinning kit and its two answers.
+    if (GameObject* panel = ui.recoverHealthPannel.Get()) {
+        auto* offer = panel->AddComponent<HealthRecoveryPannel>();
+        offer->timerText = refs.recoveryTimerText;
+        offer->health3DModel = BuildHealthOfferModel();
+        Ref<HealthRecoveryPannel> o(offer);
+        if (Button* b = refs.recoveryWatchVideoButton.Get())
+            b->onClick.AddListener([o] {
+                if (HealthRecoveryPannel* p = o.Get()) p->ConfirmToWatchVideo();
+            });
+        if (Button* b = refs.recoveryDeclineButton.Get())
+            b->onClick.AddListener([o] {
+                if (HealthRecoveryPannel* p = o.Get()) p->CancelHealthFill();
+            });
+    }
+    // The free-consumables panel of a win.
+    if (GameObject* panel = ui.rewardPannel.Get()) {
+        auto* reward = panel->AddComponent<RewardPannelController>();
+        reward->confetiObject = refs.confetiObject;
+        reward->claimButton = refs.claimButton;
+        Ref<RewardPannelController> r(reward);
+        if (GameObject* claim = refs.claimButton.Get())
+            if (Button* b = claim->GetComponent<Button>())
+                b->onClick.AddListener([r] {
+                    if (RewardPannelController* p = r.Get()) p->ClaimPannel();
+                });
+    }
+    // The video item's offer pays the coin reward of a watched video.
+    if (Button* b = refs.rewardedWatchVideoButton.Get())
+        b->onClick.AddListener([] {
+            Data_Container::currentRewardedAdId = kVideoItemRewardId;
+            if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
+        });
+    // The flying coin counter heads for the coin display.
+    if (GameObject* counter = ui.coinsPickedUpObject.Get()) {
+        auto* fly = counter->AddComponent<MoveTowardsTargetPosition>();
+        fly->targetPosition = refs.coinsCounterTarget;
+    }
+}
 
 }  // namespace
 
 void BuildGameplayScene() {
+    EnsureAdServices();
+    // Shots, blasts and wrecks come from the weapon pool: have it (and its templates) from the start.
+    pkg::weapons::WeaponPool();
     GameObject* registry = GameObject::Create("GameplayRegistry");
     auto* reg = registry->AddComponent<GameObjectsContainer>();
     registry->AddComponent<GameStateHandler>();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace content {
@@ -21,8 +22,11 @@ void FillSoundPrefabs(PrefabsContainer& prefabs) {
     using engine::Sounds;
     prefabs.healthPickupAudioClip = Sounds::Get("pickup");
     prefabs.trainHitClip = Sounds::Get("metal_hit");
-    prefabs.bgSound = Sounds::Get("music_match");
-    prefabs.bgSoundPanels = Sounds::Get("music_panels");
+    // Music takes half a second and tens of megabytes to make; a headless run has no one to hear it.
+    if (!engine::Engine::Get().Config().headless) {
+        prefabs.bgSound = Sounds::Get("music_match");
+        prefabs.bgSoundPanels = Sounds::Get("music_panels");
+    }
     prefabs.levelWinSounds = {Sounds::Get("win"), Sounds::Get("win_2")};
     prefabs.levelFailSounds = {Sounds::Get("fail"), Sounds::Get("fail_2")};
     prefabs.vehiclesHitClip = Sounds::Get("vehicle_hit");
