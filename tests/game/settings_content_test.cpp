@@ -20,6 +20,7 @@
 
 #include "packages/vehicle/vehicle_settings.h"
 
+#include "engine/core/engine.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -122,9 +123,11 @@ TEST_F(BuiltPanelsTest, TheCatalogueHasTwoDifferentJinglesEachWay) {
         EXPECT_NE((*list)[0], nullptr);
         EXPECT_NE((*list)[0], (*list)[1]);
     }
-    for (engine::AudioClip* c : {p.bgSound, p.bgSoundPanels, p.vehiclesHitClip, p.flagPopClip, p.flagPickClip})
-        EXPECT_NE(c, nullptr);
-    EXPECT_NE(p.bgSound, p.bgSoundPanels);
+    for (engine::AudioClip* c : {p.vehiclesHitClip, p.flagPopClip, p.flagPickClip}) EXPECT_NE(c, nullptr);
+    // Music is not made for a headless run (no one hears it, and it costs tens of megabytes).
+    ASSERT_TRUE(engine::Engine::Get().Config().headless);
+    EXPECT_EQ(p.bgSound, nullptr);
+    EXPECT_EQ(p.bgSoundPanels, nullptr);
 
     SoundMangerGP* gp = content::BuildGameplaySoundManager();
     ASSERT_NE(gp, nullptr);

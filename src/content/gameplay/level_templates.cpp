@@ -37,11 +37,18 @@ struct Collectible {
     glm::vec3 position{0.f};
 };
 
+struct LookSlot {
+    EnvironmentDef env;
+    std::shared_ptr<EnvironmentLook> look;
+};
+
 struct LevelTemplate {
     std::string name;
     LevelDef def;
+    std::shared_ptr<LookSlot> lookSlot;
     std::shared_ptr<EnvironmentLook> look;
     std::vector<ArenaPiece> arena;
+    bool arenaPrepared = false;
     std::vector<GroupSpawn> groups;
     std::vector<Collectible> collectibles;
     float playerLift = 0.f;
@@ -142,15 +149,15 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
 }
 
 void RegisterLevel(const ContentDb& db, const std::string& name, const LevelDef& def, float playerLift,
-                   std::map<std::string, std::shared_ptr<EnvironmentLook>>& looks) {
+                   std::map<std::string, std::shared_ptr<LookSlot>>& looks) {
     auto t = std::make_shared<LevelTemplate>();
     t->name = name;
     t->def = def;
     const EnvironmentDef& env = db.EnvironmentOf(def);
-    auto& look = looks[env.id];
-    if (!look) look = MakeEnvironmentLook(env);
-    t->look = look;
-    t->arena = PrepareArena(def, *look);
+    // Levels of one environment share its look, made with the first of them that is built.
+    auto& slot = looks[env.id];
+    if (!slot) slot = std::make_shared<LookSlot>(LookSlot{env, nullptr});
+    t->lookSlot = slot;
     for (const AIGroupDef& g : def.groups) {
         GroupSpawn s;
         s.def = g;
@@ -163,7 +170,16 @@ void RegisterLevel(const ContentDb& db, const std::string& name, const LevelDef&
     }
     t->collectibles = CollectiblesOf(def);
     t->playerLift = playerLift;
-    Engine::Get().GetWorld().RegisterTemplate(name, [t](GameObject* parent) { return BuildLevel(*t, parent); });
+    // The arena's meshes are made when the level is first built: a run plays a few of its levels.
+    Engine::Get().GetWorld().RegisterTemplate(name, [t](GameObject* parent) {
+        if (!t->arenaPrepared) {
+            if (!t->lookSlot->look) t->lookSlot->look = MakeEnvironmentLook(t->lookSlot->env);
+            t->look = t->lookSlot->look;
+            t->arena = PrepareArena(t->def, *t->look);
+            t->arenaPrepared = true;
+        }
+        return BuildLevel(*t, parent);
+    });
 }
 
 }  // namespace
@@ -173,7 +189,7 @@ void RegisterLevelTemplates(const ContentDb& db) {
     // Any truck may be the stored one, so lift by the tallest and let the others drop a little.
     float lift = 0.f;
     for (const TruckDef& t : db.trucks) lift = std::max(lift, RideHeight(t.wheels));
-    std::map<std::string, std::shared_ptr<EnvironmentLook>> looks;
+    std::map<std::string, std::shared_ptr<LookSlot>> looks;
     for (size_t i = 0; i < db.careerLevels.size(); ++i)
         RegisterLevel(db, templates::CareerLevel(static_cast<int>(i)), db.careerLevels[i], lift, looks);
     RegisterLevel(db, templates::kSurvivalLevel, db.survival, lift, looks);

@@ -15,26 +15,42 @@ void GameObjectsContainer::Start() {
 }
 
 pkg::vehicle::VehicleController* GameObjectsContainer::Player_VehicleController_Component() {
+    ForgetPartsOfAnotherPlayer();
     if (!m_vehicle && player) m_vehicle = player->GetComponent<pkg::vehicle::VehicleController>();
     return m_vehicle.Get();
 }
 
 engine::Rigidbody* GameObjectsContainer::Player_RigidBody_Component() {
+    ForgetPartsOfAnotherPlayer();
     if (!m_body && player) m_body = player->GetComponent<engine::Rigidbody>();
     return m_body.Get();
 }
 
 pkg::weapons::WeaponRig* GameObjectsContainer::Player_WeaponRig_Component() {
+    ForgetPartsOfAnotherPlayer();
     if (!m_rig && player) m_rig = player->GetComponentInChildren<pkg::weapons::WeaponRig>(true);
     return m_rig.Get();
 }
 
 DamageManager* GameObjectsContainer::Player_Damage_Component() {
+    ForgetPartsOfAnotherPlayer();
     if (!m_damage && player) m_damage = player->GetComponentInChildren<DamageManager>(true);
     return m_damage.Get();
 }
 
 PickUpsHandler* GameObjectsContainer::Player_PickUp_Component() {
+    ForgetPartsOfAnotherPlayer();
     if (!m_pickUps && player) m_pickUps = player->GetComponentInChildren<PickUpsHandler>(true);
     return m_pickUps.Get();
+}
+
+void GameObjectsContainer::ForgetPartsOfAnotherPlayer() {
+    // The truck can be replaced (a respawn, a test); parts of the old one must not be used.
+    if (m_partsOf.Get() == player.Get() && (m_partsOf || !player)) return;
+    m_partsOf = player;
+    m_vehicle.Reset();
+    m_body.Reset();
+    m_rig.Reset();
+    m_damage.Reset();
+    m_pickUps.Reset();
 }

@@ -147,4 +147,6 @@ private:
     engine::Ref<pkg::weapons::WeaponRig> m_rig;
     engine::Ref<DamageManager> m_damage;
     engine::Ref<PickUpsHandler> m_pickUps;
+    engine::Ref<engine::GameObject> m_partsOf;
+    void ForgetPartsOfAnotherPlayer();
 };

@@ -1,6 +1,7 @@
 // The driving controls: the control type picks buttons or the wheel (from the store at the start,
 // and at once when the package's type changes), and the player's input maps keys, touch and the
 // pause key onto the truck and the match flags, locked while the intro runs or time stands still.
+#include "game/progress/player_prefs_handler.h"
 #include "gameplay_scene_fixture.h"
 
 #include "game/match/hud/steering_wheel.h"
@@ -116,6 +117,8 @@ TEST_F(GameplaySceneTest, TouchPedalsAndSteerButtonsDriveTheTruck) {
 }
 
 TEST_F(GameplaySceneTest, AKeyLetGoKeepsTheFlagAFingerStillHolds) {
+    // The fire button is only up while there are bullets to fire.
+    PlayerPrefsHandler::SetBulletCount(50);
     Load();
     PlaceTruck();
     SkipIntro();

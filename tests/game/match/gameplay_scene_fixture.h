@@ -73,6 +73,8 @@ protected:
 
     // A wheel-less kinematic truck as the registry's player: its controller takes the inputs.
     pkg::vehicle::VehicleController* PlaceTruck() {
+        // In place of the level's own truck, whose fire step would spend (and clear) the flags.
+        if (engine::GameObject* spawned = reg->player.Get()) W().DestroyImmediate(spawned);
         engine::GameObject* t = engine::GameObject::Create("Truck");
         t->SetTag("Player");
         t->transform().SetPosition({0.f, 1.f, 0.f});
