@@ -118,7 +118,7 @@ GameObject* BuildRateUsPanel(GameObject* canvas) {
     PivotBottom(rateNow);
     rate->notNowButton = notNow->gameObject();
     rate->rateUsButton = rateNow->gameObject();
-    IconButton(box, "btnClose", "", PowerIcon(), kRed, kTopRight, {20.f, 20.f}, 90.f, Toggle(p, false));
+    IconButton(box, "btnClose", "", CloseIcon(), kRed, kTopRight, {20.f, 20.f}, 90.f, Toggle(p, false));
 
     Image* thanks = CreatePanel("Thanks", box, kPanelLight, 36);
     thanks->rectTransform()->Stretch();
@@ -133,7 +133,7 @@ GameObject* BuildLoadingScreen(GameObject* canvas, MainMenu* menu) {
     GameObject* p = Screen(canvas, "LoadingPanel", false);
     Image* bg = CreateImage("Background", p, HexColor(0x0B0F18));
     bg->rectTransform()->Stretch();
-    Image* glow = CreateImage("Glow", p, HexColor(0xFF6A13, 0.10f), CircleSprite(256));
+    Image* glow = CreateImage("Glow", p, HexColor(0xFF6A13, 0.05f), CircleSprite(256));
     glow->rectTransform()->Place(kCenter, kCenter, {0.f, 60.f}, {1500.f, 900.f});
     Logo(p, kCenter, {0.f, 110.f}, 190.f);
     Label(p, "TIP: Ram enemies at full nitro for massive damage.", 36.f, kBottom, {0.f, 250.f}, {1400.f, 60.f},

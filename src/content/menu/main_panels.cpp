@@ -5,6 +5,7 @@
 #include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/sprite_factory.h"
 #include "game/ads/show_ads_controller.h"
 #include "game/match/constants.h"
 #include "game/menus/main_menu.h"
@@ -53,16 +54,23 @@ ModeCard Card(GameObject* parent, const std::string& name, const std::string& ti
               glm::vec4(1.f, 1.f, 1.f, 0.85f))
             ->outlineWidth = 0.f;
     } else {
-        Label(b->gameObject(), title, 52.f, kMidLeft, {150.f, 18.f}, {size.x - 170.f, 70.f}, TextAnchor::MiddleLeft);
-        Label(b->gameObject(), blurb, 28.f, kMidLeft, {150.f, -34.f}, {size.x - 170.f, 44.f}, TextAnchor::MiddleLeft,
-              glm::vec4(1.f, 1.f, 1.f, 0.85f))
-            ->outlineWidth = 0.f;
+        Text* name = Label(b->gameObject(), title, 46.f, kMidLeft, {150.f, 20.f}, {size.x - 170.f, 70.f}, TextAnchor::MiddleLeft);
+        name->wrap = false;
     }
     GameObject* lock = LockOverlay(b->gameObject(), "Lock", lockText);
     if (!tall) {
-        // Short cards: the lock sits left over the icon, its caption beside it.
-        lock->FindChild("Lock")->GetComponent<RectTransform>()->Place(kMidLeft, kMidLeft, {40.f, 0.f}, {90.f, 90.f});
-        if (GameObject* t = lock->FindChild("Text")) t->GetComponent<RectTransform>()->Place(kMidRight, kMidRight, {-30.f, 0.f}, {size.x - 180.f, 60.f});
+        // Short cards: the padlock covers the icon and the caption sits under the name.
+        auto* shade = lock->GetComponent<RectTransform>();
+        shade->Place(kMidLeft, kMidLeft, {16.f, 0.f}, {120.f, 120.f});
+        lock->GetComponent<Image>()->SetSprite(CircleSprite(128));
+        lock->GetComponent<Image>()->type = ImageType::Simple;
+        lock->FindChild("Lock")->GetComponent<RectTransform>()->Place(kCenter, kCenter, {0.f, 0.f}, {80.f, 80.f});
+        if (GameObject* t = lock->FindChild("Text")) {
+            t->GetComponent<RectTransform>()->Place(kMidLeft, kMidLeft, {134.f, -36.f}, {size.x - 170.f, 44.f});
+            t->GetComponent<Text>()->alignment = TextAnchor::MiddleLeft;
+            t->GetComponent<Text>()->fontSize = 28.f;
+            t->GetComponent<Text>()->wrap = false;
+        }
     }
     lock->SetActive(false);
     if (onClick) b->onClick.AddListener(std::move(onClick));
@@ -108,7 +116,7 @@ GameObject* BuildMainPanel(GameObject* canvas, MainMenu* menu, GameObject* store
                           {"btnQuit", "QUIT", PowerIcon(), kRed, &MainMenu::Quit}};
     for (int i = 0; i < 4; ++i) {
         const Link& l = links[i];
-        IconButton(p, l.name, l.caption, l.icon, l.color, kBottomLeft, {70.f + float(i) * 200.f, 100.f}, 130.f,
+        IconButton(p, l.name, l.caption, l.icon, l.color, kBottomLeft, {80.f + float(i) * 230.f, 100.f}, 130.f,
                    OnMenu(menu, l.op));
     }
     menu->mainPanel = p;
@@ -128,16 +136,16 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
     };
 
     const glm::vec2 big{500.f, 560.f};
-    Card(p, "btnCareer", "CAREER", "20 levels of wreckage", HexColor(0xE8551E), StarIcon(), {-540.f, 60.f}, big, "",
+    Card(p, "btnCareer", "CAREER", "20 levels of wreckage", HexColor(0xE8551E), StarIcon(), {-540.f, 20.f}, big, "",
          select(0));
     ModeCard survival = Card(p, "btnSurvival", "SURVIVAL", "Outlast wave after wave", HexColor(0xC2282E), CrosshairIcon(),
-                             {0.f, 60.f}, big, "COMPLETE 3 LEVELS", select(1));
-    ModeCard flag = Card(p, "btnFlagMode", "FLAG MODE", "Grab more flags than rivals", HexColor(0x2667E0), FlagIcon(),
-                         {540.f, 60.f}, big, "COMPLETE 3 LEVELS", select(2));
+                             {0.f, 20.f}, big, "COMPLETE 3 LEVELS", select(1));
+    ModeCard flag = Card(p, "btnFlagMode", "FLAG MODE", "Grab the most flags", HexColor(0x2667E0), FlagIcon(),
+                         {540.f, 20.f}, big, "COMPLETE 3 LEVELS", select(2));
 
     const glm::vec2 small{500.f, 150.f};
     ModeCard freeMode = Card(p, "btnFreeMode", "FREE DRIVE", "Roam the arena", HexColor(0x2E9E55), PlayIcon(),
-                             {-540.f, -345.f}, small, "COMPLETE 6 LEVELS", [ref] {
+                             {-540.f, -370.f}, small, "COMPLETE 6 LEVELS", [ref] {
                                  MainMenu* m = ref.Get();
                                  if (!m) return;
                                  menu_click::Play();
@@ -145,7 +153,7 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
                              });
     // Cash mode is paid for with a rewarded video; the mode opens when the video has paid out.
     ModeCard cash = Card(p, "btnCashMode", "CASH MODE", "Watch a video, win big", HexColor(0x8A4DFF), CoinIcon(),
-                         {0.f, -345.f}, small, "COMPLETE 8 LEVELS", [] {
+                         {0.f, -370.f}, small, "COMPLETE 8 LEVELS", [] {
                              if (App::Get().InternetReachability() == Reachability::NotReachable) return;
                              ShowAdsController* ads = ShowAdsController::Instance();
                              if (!ads) return;
@@ -163,15 +171,15 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
 
     // The coins mode is opened by the day-4 prize; its first child is its lock picture.
     Button* coins = CreateButton("btnCoinsMode", p, "", HexColor(0xD99A00));
-    coins->rectTransform()->Place(kCenter, kCenter, {540.f, -345.f}, small);
-    Image* coinsLock = CreateImage("LockPicture", coins->gameObject(), glm::vec4(0.f, 0.f, 0.f, 0.55f));
-    coinsLock->rectTransform()->Stretch();
+    coins->rectTransform()->Place(kCenter, kCenter, {540.f, -370.f}, small);
+    // Drawn first, so a padlock badge rather than an overlay: the disabled tint shows the rest is shut.
+    Image* coinsLock = CreateImage("LockPicture", coins->gameObject(), kGold, LockIcon());
+    coinsLock->rectTransform()->Place(kMidLeft, kMidLeft, {40.f, 0.f}, {90.f, 90.f});
     coinsLock->raycastTarget = false;
-    Image* lockIcon = CreateImage("Lock", coinsLock->gameObject(), kGold, LockIcon());
-    lockIcon->rectTransform()->Place(kMidLeft, kMidLeft, {40.f, 0.f}, {90.f, 90.f});
-    Label(coinsLock->gameObject(), "DAY 4 PRIZE", 34.f, kMidRight, {-30.f, 0.f}, {320.f, 60.f}, TextAnchor::MiddleCenter, kMuted);
     coinsLock->transform().SetSiblingIndex(0);
-    Label(coins->gameObject(), "COINS MODE", 52.f, kMidRight, {-30.f, 18.f}, {320.f, 70.f}, TextAnchor::MiddleRight);
+    Label(coins->gameObject(), "COINS MODE", 46.f, kMidLeft, {150.f, 18.f}, {330.f, 70.f}, TextAnchor::MiddleLeft)->wrap = false;
+    Label(coins->gameObject(), "A day-4 prize", 28.f, kMidLeft, {150.f, -34.f}, {330.f, 44.f}, TextAnchor::MiddleLeft,
+          glm::vec4(1.f, 1.f, 1.f, 0.85f))->outlineWidth = 0.f;
     coins->SetInteractable(false);
     coins->onClick.AddListener(select(1));
 

@@ -75,7 +75,7 @@ GameObject* BuildMenuBackdrop() {
     truck->AddComponent<Turntable>();
     auto paint = MakeLitMaterial({0.86f, 0.16f, 0.10f, 1.f}, 0.7f);
     auto dark = MakeLitMaterial({0.08f, 0.08f, 0.09f, 1.f}, 0.2f);
-    auto chrome = MakeLitMaterial({0.75f, 0.76f, 0.8f, 1.f}, 0.9f);
+    auto chrome = MakeLitMaterial({0.55f, 0.56f, 0.6f, 1.f}, 0.9f);
     auto glass = MakeLitMaterial({0.15f, 0.22f, 0.3f, 1.f}, 0.95f);
     Part("Chassis", truck, Shapes::Box({1.6f, 0.35f, 3.6f}), dark, {0.f, 1.25f, 0.f});
     Part("Body", truck, Shapes::RoundedBox({2.3f, 0.75f, 4.1f}, 0.18f), paint, {0.f, 1.85f, 0.f});
@@ -103,8 +103,9 @@ GameObject* BuildMenuBackdrop() {
 
     GameObject* cam = GameObject::Create("Main Camera", root);
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0.f, 3.6f, -10.5f});
-    cam->transform().LookAt({0.f, 1.7f, 0.f});
+    // Aimed right of the truck, so it stands clear of the buttons on the right.
+    cam->transform().SetPosition({2.4f, 4.2f, -13.5f});
+    cam->transform().LookAt({3.4f, 1.6f, 0.f});
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 50.f;
     camera->farClipPlane = 400.f;

@@ -66,6 +66,7 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
     if (!caption.empty()) {
         Text* t = Label(bg->gameObject(), caption, 30.f, kBottom, {0.f, -48.f}, {diameter + 90.f, 44.f});
         t->rectTransform()->SetPivot({0.5f, 0.5f});
+        t->wrap = false;
     }
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return b;
@@ -94,7 +95,8 @@ GameObject* Dialog(GameObject* screen, const std::string& title, glm::vec2 size,
 }
 
 GameObject* LockOverlay(GameObject* parent, const std::string& name, const std::string& caption) {
-    Image* shade = CreatePanel(name, parent, HexColor(0x05070C, 0.72f), 28);
+    // Near opaque: the locked card's own words must not show through the caption.
+    Image* shade = CreatePanel(name, parent, HexColor(0x151B28, 0.97f), 28);
     shade->rectTransform()->Stretch();
     shade->raycastTarget = false;
     Image* lock = CreateImage("Lock", shade->gameObject(), kGold, LockIcon());
@@ -105,7 +107,7 @@ GameObject* LockOverlay(GameObject* parent, const std::string& name, const std::
 }
 
 Button* BackButton(GameObject* screen, std::function<void()> onClick) {
-    return IconButton(screen, "Back", "", ArrowIcon(), kSlate, kTopLeft, {110.f, -100.f}, 120.f, std::move(onClick));
+    return IconButton(screen, "Back", "", ArrowIcon(), kSlate, kTopLeft, {50.f, -40.f}, 120.f, std::move(onClick));
 }
 
 GameObject* PlaceholderScreen(GameObject* canvas, const std::string& name, const std::string& title,
@@ -262,6 +264,13 @@ GameObject* Logo(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float heig
         s->fontStyle = FontStyle::Bold;
     }
     return g;
+}
+
+std::shared_ptr<Sprite> CloseIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        return std::min(SdSegment(p, {28.f, 28.f}, {68.f, 68.f}, 7.f), SdSegment(p, {68.f, 28.f}, {28.f, 68.f}, 7.f));
+    });
+    return s;
 }
 
 std::shared_ptr<Sprite> CrosshairIcon() {

@@ -75,4 +75,5 @@ namespace content::menu_style {
 engine::GameObject* Logo(engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float height,
                          bool strapLine = true);
 std::shared_ptr<engine::Sprite> CrosshairIcon();
+std::shared_ptr<engine::Sprite> CloseIcon();
 }  // namespace content::menu_style

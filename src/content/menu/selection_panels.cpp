@@ -48,12 +48,12 @@ Text* Stepper(GameObject* box, const std::string& caption, float y, std::functio
 GameObject* BuildFlagModePanel(GameObject* canvas, MainMenu* menu) {
     GameObject* p = Screen(canvas, "FlagModeSelectionPanel", false);
     auto* flags = p->AddComponent<FlagModeSelection>();
-    GameObject* box = Dialog(p, "FLAG MODE", {1100.f, 700.f}, HexColor(0x2667E0));
-    Label(box, "Collect more flags than your rivals before the clock runs out.", 34.f, kTop, {0.f, -150.f},
-          {980.f, 70.f}, TextAnchor::MiddleCenter, kMuted)->outlineWidth = 0.f;
-    flags->timerText = Stepper(box, "MATCH TIME", 70.f, On(flags, &FlagModeSelection::DecreaseTimer),
+    GameObject* box = Dialog(p, "FLAG MODE", {1100.f, 760.f}, HexColor(0x2667E0));
+    Label(box, "Grab more flags than your rivals before the clock runs out.", 34.f, kTop, {0.f, -140.f},
+          {1000.f, 60.f}, TextAnchor::MiddleCenter, kMuted)->outlineWidth = 0.f;
+    flags->timerText = Stepper(box, "MATCH TIME", 60.f, On(flags, &FlagModeSelection::DecreaseTimer),
                                On(flags, &FlagModeSelection::IncreaseTimer));
-    flags->opponentsText = Stepper(box, "OPPONENTS", -70.f, On(flags, &FlagModeSelection::DecreaseOpponents),
+    flags->opponentsText = Stepper(box, "OPPONENTS", -80.f, On(flags, &FlagModeSelection::DecreaseOpponents),
                                    On(flags, &FlagModeSelection::IncreaseOpponents));
     BigButton(box, "btnBack", "BACK", kSlate, kBottom, {-230.f, 50.f}, {380.f, 130.f}, On(flags, &FlagModeSelection::Back));
     BigButton(box, "btnSelect", "NEXT", kGreen, kBottom, {230.f, 50.f}, {380.f, 130.f}, On(flags, &FlagModeSelection::Select));
@@ -146,7 +146,7 @@ GameObject* BuildEnvironmentPanel(GameObject* canvas) {
         envs->levelsCount.push_back(Label(b->gameObject(), "0/20", 72.f, kBottom, {0.f, 50.f}, {280.f, 90.f},
                                           TextAnchor::MiddleCenter, kGold));
         envs->environmentSelectionBtns.push_back(b);
-        if (e >= 1) envs->lockImages.push_back(LockOverlay(b->gameObject(), "Lock", "UNLOCK 4 LEVELS BEFORE"));
+        if (e >= 1) envs->lockImages.push_back(LockOverlay(b->gameObject(), "Lock", "4 LEVELS IN THE LAST ARENA"));
         b->onClick.AddListener(close);
     }
     return p;
