@@ -86,8 +86,12 @@ GameObject* BuildLevelSelectionPanel(GameObject* canvas, GameObject* environment
     for (int i = 0; i < kCareerLevels; ++i) {
         const LevelDef* def = i < static_cast<int>(db.careerLevels.size()) ? &db.careerLevels[size_t(i)] : nullptr;
         const int env = def ? def->environmentIndex : 0;
-        Button* b = CreateButton("Level" + std::to_string(i), content->gameObject(), "", envColors[env % 5]);
-        b->rectTransform()->SetSizeDelta({kCardWidth, 420.f});
+        // Each card sits in a fixed slot: the pop-in scales the cards, and the row must not shrink
+        // with them or the scroll view would pull the row back while they grow.
+        RectTransform* slot = CreateRect("Slot" + std::to_string(i), content->gameObject());
+        slot->SetSizeDelta({kCardWidth, 420.f});
+        Button* b = CreateButton("Level" + std::to_string(i), slot->gameObject(), "", envColors[env % 5]);
+        b->rectTransform()->Stretch();
         // Children in order: the face (the button's own label object), the selection highlight, the lock.
         RectTransform* face = b->gameObject()->FindChild("Label")->GetComponent<RectTransform>();
         face->Stretch();

@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/menus/advance_features_manager.h"
 #include "game/menus/flag_mode_selection.h"
 #include "game/menus/level_selection.h"
@@ -165,4 +166,28 @@ TEST_F(MenuSceneTest, MainPanelLinksAndDialogsByName) {
     Tap("btnDailyReward");
     EXPECT_TRUE(Shown(menu->dailyRewardPanel));
     EXPECT_FALSE(E().App().QuitRequested());
+}
+
+// With the UI laid out, as on screen: the row must keep the furthest unlocked level in view while
+// the cards pop in (the scroll view pulls back any row it thinks has run past its ends).
+TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
+    UiSystem ui;
+    ui.SetScreenSize({1280, 720});
+    E().AddSystem(&ui);
+    content::RegisterAll(E());
+    for (int unlocked : {1, 4, 11, 20}) {
+        SCOPED_TRACE("unlocked " + std::to_string(unlocked));
+        PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(unlocked);
+        E().Scenes().LoadScene("MainMenu");
+        RunFrames(2);
+        auto* levels = W().FindObjectOfType<LevelSelection>(true);
+        ASSERT_NE(levels, nullptr);
+        levels->gameObject()->SetActive(true);
+        RunFrames(90);
+        const Rect view = levels->content->gameObject()->Parent()->GetComponent<RectTransform>()->ScreenRect();
+        const Rect card = levels->levelButtons[size_t(unlocked - 1)]->rectTransform()->ScreenRect();
+        EXPECT_GE(card.min.x, view.min.x - 0.5f);
+        EXPECT_LE(card.max.x, view.max.x + 0.5f);
+    }
+    E().RemoveSystem(&ui);
 }
