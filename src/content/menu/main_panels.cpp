@@ -157,6 +157,8 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
                              if (App::Get().InternetReachability() == Reachability::NotReachable) return;
                              ShowAdsController* ads = ShowAdsController::Instance();
                              if (!ads) return;
+                             // Cash mode plays as a survival match once the video has paid.
+                             PlayerPrefsHandler::SetSelectedMode(1);
                              Data_Container::currentRewardedAdId = 50;
                              ads->ShowRewardedAd();
                          });

@@ -132,6 +132,9 @@ void MainMenu::OpenBikesPanel() {
 
 void MainMenu::CashModeRewardedAdCallBack() {
     Show(modePanel, false);
+    // Closing the mode panel alone would leave the player on an empty screen: the paid-for match
+    // goes on through the showroom like any other.
+    Show(vehicleSelectionPanel, true);
     menu_click::Play();
 }
 
