@@ -4,6 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh -DCRASHFIRE_TESTS=OFF
-# Until the menus exist a plain start opens the drivable arena.
-if [ $# -eq 0 ]; then set -- --scene Drive; fi
+# A plain start opens the main menu; pass --scene Drive for the drivable arena.
 exec ./build/crashfire "$@"

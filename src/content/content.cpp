@@ -2,12 +2,14 @@
 
 #include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/menu/menu_content.h"
 #include "content/showcase/drive_demo.h"
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
 #include "content/showcase/weapons_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/menus/advance_features_manager.h"
 
 #include <memory>
 
@@ -31,6 +33,10 @@ void RegisterAll(engine::Engine& e) {
     RegisterEnemyTemplates(*g_db);
     RegisterLevelTemplates(*g_db);
     RegisterPickupTemplates(*g_db);
+    // The hub: main menu, mode, level and truck choice, then the loading screen into a match.
+    e.Scenes().Register("MainMenu", [](engine::SceneBuilder& b) { b.Step([] { BuildMainMenuScene(); }); });
+    // The start-up service comes with the first scene, whichever it is, and outlives them all.
+    e.Scenes().sceneLoaded.AddListener([](const std::string&) { AdvanceFeaturesManager::Ensure(); });
     // A match: the level for the stored mode, the stored truck, the HUD and its panels.
     e.Scenes().Register("GamePlay", [](engine::SceneBuilder& b) { b.Step([] { BuildGameplayScene(); }); });
     // Everything the renderer and the UI kit can do, on one screen.

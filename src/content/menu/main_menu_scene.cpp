@@ -1,6 +1,66 @@
+#include "content/menu/menu_backdrop.h"
 #include "content/menu/menu_content.h"
+#include "content/menu/menu_panels.h"
+#include "content/menu/menu_style.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "game/menus/environment_selection_ui_controller.h"
+#include "game/menus/flag_mode_selection.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/main_menu.h"
+#include "game/progress/data_container.h"
+
+using namespace engine;
+using namespace content::menu_style;
+using namespace content::menu_panels;
 
 namespace content {
-// Filled in with the menu scene.
-void BuildMainMenuScene() {}
+
+namespace {
+
+// A panel another screen provides, or a "coming soon" stand-in while it has none.
+GameObject* OrPlaceholder(GameObject* built, GameObject* canvas, const std::string& name, const std::string& title) {
+    if (built) return built;
+    return PlaceholderScreen(canvas, name, title, "Coming soon to the arena.");
+}
+
+}  // namespace
+
+void BuildMainMenuScene() {
+    // The wallet is created with the first scene and lives on; a later copy removes itself.
+    if (!Data_Container::Instance()) GameObject::Create("Data_Container")->AddComponent<Data_Container>();
+    BuildMenuSounds();
+
+    MainMenu* menu = GameObject::Create("MainMenu")->AddComponent<MainMenu>();
+    GameObject* canvas = CreateCanvas("MenuCanvas", nullptr, 0);
+    GameObject* dialogs = CreateCanvas("DialogCanvas", nullptr, 10);
+    GameObject* loadingCanvas = CreateCanvas("LoadingCanvas", nullptr, 20);
+
+    GameObject* store = PlaceholderScreen(dialogs, "StorePanel", "STORE", "The coin store opens soon.");
+    menu->dailyRewardPanel = PlaceholderScreen(dialogs, "DailyRewardPanel", "DAILY REWARD",
+                                               "Come back every day for coins and trucks.");
+    BuildMainPanel(canvas, menu, store);
+    BuildModePanel(canvas, menu);
+    GameObject* environments = BuildEnvironmentPanel(dialogs);
+    GameObject* levels = BuildLevelSelectionPanel(canvas, environments);
+
+    ShowroomBuild showroom = BuildShowroom(canvas, {menu->modePanel.Get(), levels});
+    GameObject* vehicles = showroom.panel ? showroom.panel : BuildShowroomStandIn(canvas, menu, levels);
+    menu->vehicleSelectionPanel = vehicles;
+    levels->GetComponent<LevelSelection>()->vehicleSelectionPanel = vehicles;
+    GameObject* flags = BuildFlagModePanel(canvas, menu);
+    flags->GetComponent<FlagModeSelection>()->vehicleSelection = vehicles;
+    menu->envObj = showroom.environment ? showroom.environment : BuildMenuBackdrop();
+    menu->envObj->SetActive(false);
+
+    menu->settingsPanel = OrPlaceholder(BuildSettingsPanel(dialogs, false), dialogs, "SettingsPanel", "SETTINGS");
+    menu->inventoryPannel = OrPlaceholder(BuildInventoryPanel(dialogs, false), dialogs, "InventoryPanel", "INVENTORY");
+
+    GameObject* rateUs = BuildRateUsPanel(dialogs);
+    BuildQuitDialog(dialogs, menu, rateUs);
+    BuildPolicyDialog(dialogs, menu);
+    BuildLoadingScreen(loadingCanvas, menu);
+}
+
 }  // namespace content

@@ -84,3 +84,25 @@ TEST_F(SceneLoaderTest, UnknownSceneKeepsTheScreenUp) {
     EXPECT_EQ(m_log.Count("no scene named \"Nowhere\"", LogLevel::Error), 1);
     EXPECT_TRUE(loader->gameObject()->ActiveSelf());
 }
+
+TEST_F(SceneLoaderTest, PercentageCountsFromZeroAndFreezesOnceTheWaitIsOver) {
+    loader->autoLoadNextSceneOnComplete = false;
+    loader->gameObject()->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(text->text(), "LOADING...     0%");
+    RunFor(6.f);
+    const std::string last = text->text();
+    EXPECT_TRUE(last == "LOADING...     99%" || last == "LOADING...     98%") << last;
+    RunFor(2.f);
+    EXPECT_EQ(text->text(), last) << "not rewritten after the wait";
+    EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, loader->waitTimeToLoad);
+}
+
+TEST_F(SceneLoaderTest, ALoaderWithoutPercentageTextStillFillsItsBar) {
+    loader->loadingValue_T.Reset();
+    loader->gameObject()->SetActive(true);
+    RunFor(1.f);
+    EXPECT_NEAR(bar->FillAmount(), 0.2f, 0.02f);
+    RunFor(4.3f);
+    EXPECT_TRUE(Switched());
+}

@@ -1,0 +1,27 @@
+#include "game/menus/coins_label.h"
+
+#include "engine/store/store.h"
+#include "engine/ui/text.h"
+#include "game/progress/data_container.h"
+
+std::string CoinsLabel::Format(int coins) {
+    const long long v = coins;
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return v < 0 ? "-" + out : out;
+}
+
+void CoinsLabel::Refresh(bool force) {
+    const int coins = engine::Prefs::GetInt(Data_Container::coinsKey, 0);
+    if (!force && m_valid && coins == m_shown) return;
+    engine::Text* t = text.Get();
+    if (!t) t = GetComponent<engine::Text>();
+    if (!t) return;
+    t->SetText(Format(coins));
+    m_shown = coins;
+    m_valid = true;
+}
