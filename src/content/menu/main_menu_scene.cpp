@@ -1,7 +1,7 @@
-#include "content/menu/menu_backdrop.h"
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
+#include "game/menus/scene_loader.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -45,13 +45,14 @@ void BuildMainMenuScene() {
     GameObject* environments = BuildEnvironmentPanel(dialogs);
     GameObject* levels = BuildLevelSelectionPanel(canvas, environments);
 
-    ShowroomBuild showroom = BuildShowroom(canvas, {menu->modePanel.Get(), levels});
-    GameObject* vehicles = showroom.panel ? showroom.panel : BuildShowroomStandIn(canvas, menu, levels);
+    BuildLoadingScreen(loadingCanvas, menu);
+    ShowroomBuild showroom = BuildShowroom(canvas, {menu->modePanel.Get(), levels, menu->loadingPanel.Get()});
+    GameObject* vehicles = showroom.panel;
     menu->vehicleSelectionPanel = vehicles;
     levels->GetComponent<LevelSelection>()->vehicleSelectionPanel = vehicles;
     GameObject* flags = BuildFlagModePanel(canvas, menu);
     flags->GetComponent<FlagModeSelection>()->vehicleSelection = vehicles;
-    menu->envObj = showroom.environment ? showroom.environment : BuildMenuBackdrop();
+    menu->envObj = showroom.environment;
     menu->envObj->SetActive(false);
 
     menu->settingsPanel = OrPlaceholder(BuildSettingsPanel(dialogs, false), dialogs, "SettingsPanel", "SETTINGS");
@@ -60,7 +61,6 @@ void BuildMainMenuScene() {
     GameObject* rateUs = BuildRateUsPanel(dialogs);
     BuildQuitDialog(dialogs, menu, rateUs);
     BuildPolicyDialog(dialogs, menu);
-    BuildLoadingScreen(loadingCanvas, menu);
 }
 
 }  // namespace content

@@ -199,30 +199,4 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
     return p;
 }
 
-GameObject* BuildShowroomStandIn(GameObject* canvas, MainMenu* menu, GameObject* levelPanel) {
-    GameObject* p = Screen(canvas, "VehicleSelectionPanel", false);
-    Label(p, "CHOOSE YOUR TRUCK", 84.f, kTop, {0.f, -50.f}, {1200.f, 110.f}, TextAnchor::MiddleCenter, kGold);
-    CoinsPill(p, kTopRight, {-60.f, -52.f});
-    Ref<GameObject> self(p), levels(levelPanel);
-    Ref<MainMenu> ref(menu);
-    BackButton(p, [self, ref] {
-        menu_click::Play();
-        if (self) self->SetActive(false);
-        if (MainMenu* m = ref.Get())
-            if (m->modePanel) m->modePanel->SetActive(true);
-    });
-    BigButton(p, "btnContinue", "CONTINUE", kGreen, kBottomRight, {-90.f, 90.f}, {520.f, 160.f}, [self, levels, ref] {
-        const int mode = PlayerPrefsHandler::SelectedMode();
-        if (mode == 1 || mode == 2) {
-            Load(ref.Get(), Constants::gamePlayName);
-            if (self) self->SetActive(false);
-            return;
-        }
-        if (self) self->SetActive(false);
-        if (levels) levels->SetActive(true);
-        menu_click::Play();
-    }, 72.f);
-    return p;
-}
-
 }  // namespace content::menu_panels

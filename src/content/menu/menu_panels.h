@@ -19,8 +19,6 @@ engine::GameObject* BuildModePanel(engine::GameObject* canvas, MainMenu* menu);
 engine::GameObject* BuildFlagModePanel(engine::GameObject* canvas, MainMenu* menu);
 engine::GameObject* BuildLevelSelectionPanel(engine::GameObject* canvas, engine::GameObject* environmentPanel);
 engine::GameObject* BuildEnvironmentPanel(engine::GameObject* canvas);
-// Stands in for the truck showroom until it is in: continue leads on as the showroom's would.
-engine::GameObject* BuildShowroomStandIn(engine::GameObject* canvas, MainMenu* menu, engine::GameObject* levelPanel);
 
 engine::GameObject* BuildQuitDialog(engine::GameObject* canvas, MainMenu* menu, engine::GameObject* rateUsPanel);
 engine::GameObject* BuildPolicyDialog(engine::GameObject* canvas, MainMenu* menu);

@@ -119,7 +119,7 @@ TEST_F(MenuSceneTest, CareerPathFromThePolicyToTheLoadingScreen) {
     Tap("btnCareer");
     EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 0);
     EXPECT_TRUE(Shown(menu->vehicleSelectionPanel));
-    Tap("btnContinue");
+    Tap("Select");
     auto* levels = W().FindObjectOfType<LevelSelection>();
     ASSERT_NE(levels, nullptr) << "the career goes on to the level row";
     Tap("Level0");
