@@ -3,15 +3,29 @@
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
+#include "game/match/hud/player_drive_input.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/scene_loader.h"
+#include "game/menus/vehicle_selection.h"
+#include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"
+#include "game/world/health/reward_pannel_controller.h"
+#include "game/world/pickups/pick_up.h"
+
+#include "engine/physics/collider.h"
 
 #include "packages/vehicle/ai_driver.h"
+#include "packages/vehicle/vehicle_controller.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +67,10 @@ void AutoplayBot::OnDestroy() {
 }
 
 void AutoplayBot::Update() {
+    if (MainMenu::Instance()) {
+        Menus();
+        return;
+    }
     GameController* gc = GameController::Instance();
     if (!gc || gc->StartedMode() < 0) return;
     if (gc != m_match.Get()) {
@@ -87,6 +105,27 @@ engine::GameObject* AutoplayBot::NearestEnemy(const engine::GameObject& truck) c
     return best;
 }
 
+engine::GameObject* AutoplayBot::NearestPickUp(const engine::GameObject& truck, bool ammo, bool health) const {
+    engine::GameObject* best = nullptr;
+    float bestD = kPickUpReach * kPickUpReach;
+    const glm::vec3 p = truck.transform().Position();
+    for (PickUp* u : engine::TheWorld().FindObjectsOfType<PickUp>()) {
+        const bool isAmmo = u->pickUpType == PickUp::PickUpType::Bullets || u->pickUpType == PickUp::PickUpType::Missile;
+        const bool isHealth = u->pickUpType == PickUp::PickUpType::Health;
+        if (!((ammo && isAmmo) || (health && isHealth))) continue;
+        // A collected one has switched its trigger off.
+        const engine::Collider* c = u->gameObject()->GetComponent<engine::Collider>();
+        if (c && !c->Enabled()) continue;
+        const glm::vec3 d = u->transform().Position() - p;
+        const float dd = glm::dot(d, d);
+        if (dd < bestD) {
+            bestD = dd;
+            best = u->gameObject();
+        }
+    }
+    return best;
+}
+
 void AutoplayBot::Drive(GameController& gc) {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     GameStateHandler* state = GameStateHandler::Instance();
@@ -103,6 +142,8 @@ void AutoplayBot::Drive(GameController& gc) {
         driver->retargetToNearest = false;
         driver->tuning.aggression = 0.9f;
         m_driver = driver;
+        // The bot's hands replace the player's.
+        for (PlayerDriveInput* in : engine::TheWorld().FindObjectsOfType<PlayerDriveInput>()) in->SetEnabled(false);
     }
     if (!driver) return;
     if (over) {
@@ -114,13 +155,19 @@ void AutoplayBot::Drive(GameController& gc) {
     engine::GameObject* target = driver->chaseTarget.Get();
     if (m_retarget <= 0.f || !target || !target->ActiveInHierarchy()) {
         m_retarget = 0.5f;
-        target = NearestEnemy(*truck);
+        // Out of ammunition, or hurt with no kit: fetch some first when it is near enough.
+        const bool noAmmo = PlayerPrefsHandler::BulletCount() == 0 && PlayerPrefsHandler::MissileCount() == 0;
+        const DamageManager* dm = reg->Player_Damage_Component();
+        const bool hurt = dm && dm->maxHP > 0 && dm->HP < 0.5f * static_cast<float>(dm->maxHP) &&
+                          PlayerPrefsHandler::HealthCount() == 0;
+        engine::GameObject* pickUp = (noAmmo || hurt) ? NearestPickUp(*truck, noAmmo, hurt) : nullptr;
+        target = pickUp ? pickUp : NearestEnemy(*truck);
         driver->chaseTarget = target;
     }
 
     // Fire only what is lined up; the game's fire step spends the stored ammunition.
     bool bullets = false, missiles = false;
-    if (target && target->ActiveInHierarchy() && engine::Time::TimeScale() > 0.5f) {
+    if (target && target->ActiveInHierarchy() && target->CompareTag("Enemy") && engine::Time::TimeScale() > 0.5f) {
         float dist = 0.f;
         const float off = AngleOffNose(*truck, target->transform().Position(), dist);
         bullets = off < bulletAngle && dist < bulletRange;
@@ -143,6 +190,10 @@ void AutoplayBot::Panels(GameController& gc) {
     // Offers are declined at once: the bot watches no videos.
     if (Shown(ui.recoverHealthPannel)) gc.BtnClick("btnNotNow");
     if (Shown(ui.watchVideoToGetReward)) gc.BtnClick("btnNotNowRewarded");
+    // The free consumables of a win are taken.
+    if (Shown(ui.rewardPannel))
+        if (auto* reward = ui.rewardPannel->GetComponent<RewardPannelController>())
+            if (Shown(reward->claimButton)) reward->ClaimPannel();
 
     const bool win = Shown(ui.gameWinPanel) && Shown(ui.nextButton_LC);
     const bool fail = Shown(ui.gameOverPanel) || Shown(ui.gameOverPanelSurvivalMode);
@@ -159,4 +210,51 @@ void AutoplayBot::Panels(GameController& gc) {
         gc.NextPressedOnLevelWin();
     else
         gc.BtnClick("btnRetry");
+}
+
+void AutoplayBot::Menus() {
+    MainMenu* menu = MainMenu::Instance();
+    const double now = engine::Time::RealTime();
+    if (now - m_lastMenuPress < menuStep) return;
+    // A scene change is under way: nothing more to press here.
+    if (SceneLoader* l = menu->loadingPanel.Get(); l && l->gameObject()->ActiveInHierarchy()) return;
+    m_lastMenuPress = now;
+
+    if (Shown(menu->policyPanel)) {
+        menu->AcceptPolicy();
+    } else if (Shown(menu->quitPanel)) {
+        menu->QuitNo();
+    } else if (VehicleSelection* vs = engine::FindObjectOfType<VehicleSelection>(); vs && Shown(menu->vehicleSelectionPanel)) {
+        const int count = vs->VehicleCount();
+        int newest = 0;
+        for (int i = 0; i < count; ++i)
+            if (vs->IsOwned(i)) newest = i;
+        const int next = newest + 1;
+        if (next < count && vs->coins >= vs->prices[static_cast<size_t>(next)]) {
+            if (vs->currentVehicle != next)
+                vs->SelectMonsterTruck(next);
+            else
+                vs->BuyVehicle();
+        } else if (vs->currentVehicle != newest) {
+            vs->SelectMonsterTruck(newest);
+        } else {
+            vs->Continue();
+        }
+    } else if (LevelSelection* levels = engine::FindObjectOfType<LevelSelection>()) {
+        const int furthest = std::clamp(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv() - 1, 0,
+                                        GameController::kLastCareerLevel);
+        if (PlayerPrefsHandler::SelectedLevel() != furthest)
+            levels->SelectLevel(furthest);
+        else
+            levels->Play();
+    } else if (Shown(menu->modePanel)) {
+        menu->SelectMode(0);
+    } else if (Shown(menu->mainPanel)) {
+        menu->Play();
+    } else {
+        // Something else is open (settings, inventory, a reward): back to the main panel.
+        for (auto* panel : {&menu->settingsPanel, &menu->inventoryPannel, &menu->dailyRewardPanel})
+            if (engine::GameObject* p = panel->Get()) p->SetActive(false);
+        if (engine::GameObject* p = menu->mainPanel.Get()) p->SetActive(true);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Plays the game by itself: drives the player truck at the nearest enemy, fires when lined up,
-// boosts on ramming runs, uses health kits, declines the offers and presses on through the outcome
-// panels. Lives across scene loads.
+// Plays the game by itself. In the menus: accepts the policy, plays the career with the newest
+// truck it owns (buying the next one when it can afford it) on the furthest unlocked level. In a
+// match: drives the player truck at the nearest enemy, fires when lined up, boosts on ramming runs,
+// uses health kits, declines the offers and presses on through the outcome panels. Lives across
+// scene loads.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -24,6 +26,8 @@ public:
     float kitHealth = 0.4f;
     // Real seconds an outcome panel stays up before the bot presses on.
     float panelDelay = 1.5f;
+    // Real seconds between two presses in the menus, so each screen is seen.
+    float menuStep = 0.4f;
 
     static AutoplayBot* Begin();
     static AutoplayBot* Current();
@@ -35,11 +39,17 @@ protected:
 private:
     void Drive(GameController& gc);
     void Panels(GameController& gc);
+    // One press on whatever menu screen is up.
+    void Menus();
     engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
+    // The nearest uncollected ammunition or health pickup within reach.
+    engine::GameObject* NearestPickUp(const engine::GameObject& truck, bool ammo, bool health) const;
+    static constexpr float kPickUpReach = 90.f;
 
     engine::Ref<GameController> m_match;
     engine::Ref<pkg::vehicle::AIDriver> m_driver;
     double m_panelSince = -1.0;
     bool m_pressed = false;
     float m_retarget = 0.f;
+    double m_lastMenuPress = -1e9;
 };

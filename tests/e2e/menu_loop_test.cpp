@@ -1,0 +1,47 @@
+// The whole loop played by the bot from a fresh start: menus, loading screens, matches and back,
+// and progress kept for the next start.
+#include "support/engine_fixture.h"
+#include "support/run_game.h"
+
+#include "engine/store/store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+TEST(MenuLoop, ThreeCareerMatchesFromAFreshStartThenTheNextStartGoesOn) {
+    const auto dir = testing_support::MakeTempDir("crashfire-loop");
+    const auto first = testing_support::RunGameIn(dir, "--headless --autoplay --seed 2 --matches 3 --seconds 3600 --report json");
+    ASSERT_EQ(first.code, 0);
+    const auto j = nlohmann::json::parse(first.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << first.out;
+    ASSERT_EQ(j["matches"].size(), 3u) << first.out;
+    int coins = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto& m = j["matches"][i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m["mode"], 0);
+        EXPECT_EQ(m["level"], i) << "each win opens the next level, and the bot plays the furthest";
+        EXPECT_EQ(m["outcome"], "win");
+        EXPECT_EQ(m["coins_before"], coins) << "a match starts with what the last one left";
+        coins = m["coins_after"].get<int>();
+    }
+    {
+        auto store = engine::OpenStore(dir);
+        EXPECT_EQ(store->GetInt("UnlockLevel"), 4);
+        EXPECT_EQ(store->GetInt("LevelsCompleted"), 3);
+        EXPECT_EQ(store->GetInt("Coins"), coins);
+        EXPECT_EQ(store->GetInt("PrivacyPolicy"), 1);
+    }
+
+    // The next start keeps all of it: the bot, richer now, buys a truck and plays level 3.
+    const auto second = testing_support::RunGameIn(dir, "--headless --autoplay --seed 3 --matches 1 --seconds 3600 --report json");
+    ASSERT_EQ(second.code, 0);
+    const auto k = nlohmann::json::parse(second.out, nullptr, false);
+    ASSERT_EQ(k["matches"].size(), 1u) << second.out;
+    const auto& m = k["matches"][0];
+    EXPECT_EQ(m["level"], 3);
+    EXPECT_GT(m["truck"].get<int>(), 0);
+    EXPECT_LT(m["coins_before"].get<int>(), coins) << "the truck was paid for";
+    auto store = engine::OpenStore(dir);
+    EXPECT_EQ(store->GetInt("Vehicle" + std::to_string(m["truck"].get<int>())), 1);
+}
