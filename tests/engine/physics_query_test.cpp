@@ -95,6 +95,14 @@ TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(hits[2].collider->gameObject()->Name(), "PlayerWall");
     EXPECT_NEAR(hits[2].distance, 9.5f, 1e-4f);
     EXPECT_EQ(Physics::RaycastAll({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}).size(), 2u);
+    // The form that fills a kept vector: the old hits go, the same hits come, nearest first.
+    std::vector<RaycastHit> kept(5);
+    Physics::RaycastAll({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].collider->gameObject()->Name(), "Enemy");
+    EXPECT_EQ(kept[1].collider->gameObject()->Name(), "PlayerWall");
+    Physics::RaycastAll({0.f, 1.f, 0.f}, {0.f, 0.f, -1.f}, kept, 3.f);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(QueryTest, SphereCastAndOverlapSphere) {

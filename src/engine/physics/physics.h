@@ -47,6 +47,11 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
 std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                    float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// The same into `out` (cleared first), reusing its capacity: a caller that keeps the vector casts
+// every frame without touching the heap.
+void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
+                float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // A sphere swept from origin; colliders it already overlaps at the start are not reported.
 bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                 float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,

@@ -95,7 +95,12 @@ RaycastHit MakeHit(ColliderState* c, const btVector3& point, const btVector3& no
 }
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-    AllRays(const WorldImpl& w, QueryFilter f) : world(w), filter(f) {}
+    struct Hit {
+        ColliderState* c;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    AllRays(const WorldImpl& w, QueryFilter f, std::vector<Hit>& out) : world(w), filter(f), hits(out) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         return filter.Broad(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
@@ -108,14 +113,9 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         hits.push_back({c, r.m_hitFraction, n});
         return m_closestHitFraction;  // keep 1: every hit is wanted
     }
-    struct Hit {
-        ColliderState* c;
-        btScalar fraction;
-        btVector3 normal;
-    };
     const WorldImpl& world;
     QueryFilter filter;
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 };
 
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
@@ -184,23 +184,31 @@ bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDista
     return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                   int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out, float maxDistance,
+                int layerMask, QueryTriggerInteraction triggers) {
+    out.clear();
     WorldImpl* w = Live();
     glm::vec3 unit;
     float length;
-    if (!w || !Segment(direction, maxDistance, unit, length)) return out;
+    if (!w || !Segment(direction, maxDistance, unit, length)) return;
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    AllRays cb(*w, {layerMask, HitsTriggers(*w, triggers)});
+    // Kept between casts: AI sensors cast several rays a step.
+    thread_local std::vector<AllRays::Hit> raw;
+    raw.clear();
+    AllRays cb(*w, {layerMask, HitsTriggers(*w, triggers)}, raw);
     w->world.rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-    std::vector<ColliderState*> seen;  // a mesh can be crossed twice; report each collider once
-    for (auto& h : cb.hits) {
-        if (std::find(seen.begin(), seen.end(), h.c) != seen.end()) continue;
-        seen.push_back(h.c);
-        out.push_back(MakeHit(h.c, from.lerp(to, h.fraction), h.normal, h.fraction * length));
+    std::sort(raw.begin(), raw.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    for (auto& h : raw) {
+        // A mesh can be crossed twice; report each collider once.
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider == h.c->owner; });
+        if (!seen) out.push_back(MakeHit(h.c, from.lerp(to, h.fraction), h.normal, h.fraction * length));
     }
+}
+
+std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
     return out;
 }
 

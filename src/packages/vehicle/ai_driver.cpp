@@ -149,7 +149,8 @@ AIDriver::Sensed AIDriver::Sense(const VehicleController& car, float range) cons
     const Rigidbody* own = car.Body();
     const GameObject* target = chaseTarget.Get();
     auto cast = [&](const glm::vec3& dir, float length, glm::vec3* normal) {
-        for (const RaycastHit& h : Physics::RaycastAll(origin, dir, length + tuning.frontOffset, tuning.obstacleMask)) {
+        Physics::RaycastAll(origin, dir, m_hits, length + tuning.frontOffset, tuning.obstacleMask);
+        for (const RaycastHit& h : m_hits) {
             if (own && h.rigidbody == own) continue;
             if (target && h.collider && h.collider->transform().IsChildOf(&target->transform())) continue;
             if (glm::dot(h.normal, kUp) > 0.6f) continue;  // ground or a ramp: drivable

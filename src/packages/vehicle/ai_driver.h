@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 
 #include <string>
+#include <vector>
 
 namespace pkg::vehicle {
 
@@ -67,6 +68,7 @@ private:
     float Avoid(const Sensed& s, float range, float targetSteer, float& throttle, float dt);
 
     engine::Ref<VehicleController> m_car;
+    mutable std::vector<engine::RaycastHit> m_hits;  // the sensors' casts, reused every step
     State m_state = State::Idle;
     float m_retargetTimer = 0.f;
     float m_stuckTimer = 0.f;

@@ -40,8 +40,13 @@ void Poolable::Arm() {
 
 void Poolable::Update() {
     if (!despawnWhenParticlesDone || !m_spawned || m_idle) return;
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>())
-        if (ps->IsAlive()) return;
+    // A pooled effect keeps its parts: list them once instead of every frame.
+    if (!m_particlesListed) {
+        m_particlesListed = true;
+        for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) m_particles.emplace_back(ps);
+    }
+    for (const Ref<ParticleSystem>& r : m_particles)
+        if (ParticleSystem* ps = r.Get(); ps && ps->gameObject()->ActiveInHierarchy() && ps->IsAlive()) return;
     Despawn();
 }
 

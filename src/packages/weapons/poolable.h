@@ -7,6 +7,11 @@
 #include "engine/core/object.h"
 
 #include <string>
+#include <vector>
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace pkg::weapons {
 
@@ -52,6 +57,8 @@ private:
     bool m_spawned = false;  // in use: spawned and not yet returned
     glm::vec3 m_scale{1.f};  // the template's own scale, restored on each spawn
     engine::RoutineHandle m_timer;
+    std::vector<engine::Ref<engine::ParticleSystem>> m_particles;
+    bool m_particlesListed = false;
 };
 
 }  // namespace pkg::weapons

@@ -18,7 +18,9 @@ bool CastShot(const glm::vec3& origin, const glm::vec3& direction, float range, 
     // The closest hit is usually someone else: try it first, and only list every hit when it is ours.
     if (!Physics::Raycast(origin, direction, hit, range, layerMask)) return false;
     if (!IsPartOf(hit.collider->gameObject(), ignore)) return true;
-    for (const RaycastHit& h : Physics::RaycastAll(origin, direction, range, layerMask)) {
+    thread_local std::vector<RaycastHit> hits;  // reused: guns cast every shot
+    Physics::RaycastAll(origin, direction, hits, range, layerMask);
+    for (const RaycastHit& h : hits) {
         if (IsPartOf(h.collider->gameObject(), ignore)) continue;
         hit = h;
         return true;

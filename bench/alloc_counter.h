@@ -1,0 +1,8 @@
+#pragma once
+// Heap allocations counted by the benchmark program's replaced operator new, only while counting
+// is switched on (so set-up and other benchmarks cost nothing extra).
+namespace bench {
+void StartCountingAllocations();
+// Allocations since the last start; counting stops.
+long long StopCountingAllocations();
+}  // namespace bench

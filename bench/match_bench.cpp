@@ -1,0 +1,128 @@
+// A whole match frame under load: a career level with 20 live enemy cars (every kind, armed as
+// their groups would arm them) hunting, ramming and shooting the player truck, which drives a
+// weave with both weapons firing. One frame is Engine::Step at 1/60 s: every component's logic,
+// the timed sequences, the physics steps, particles, and no drawing. Nobody dies (health is set
+// out of reach), so the load stays the same for the whole run.
+//
+// Reports the frame time's p50 and p99 (µs), frames per wall second, and heap allocations per
+// frame in steady play, counted by the program's replaced operator new (alloc_counter.h).
+#include "alloc_counter.h"
+#include "support/match_scenario.h"
+
+#include "content/data/content_db.h"
+#include "content/gameplay/template_names.h"
+
+#include "game/match/level_controller.h"
+#include "game/progress/player_prefs_handler.h"
+#include "game/world/ai_group.h"
+#include "game/world/damage_manager.h"
+
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/weapons/ai_fire_control.h"
+#include "packages/weapons/launcher.h"
+#include "packages/weapons/weapon_rig.h"
+
+#include "engine/core/game_object.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using testing_support::MatchScenario;
+
+constexpr int kEnemies = 20;
+// High enough that nobody dies, low enough that a float still counts a 4-point bullet.
+constexpr float kOutOfReach = 1e7f;
+
+void Untouchable(DamageManager* dm) {
+    dm->HP = kOutOfReach;
+    dm->maxHP = static_cast<int>(kOutOfReach);
+}
+
+struct Battle {
+    MatchScenario match;
+    pkg::vehicle::VehicleController* player = nullptr;
+    long long frame = 0;
+
+    explicit Battle(int level) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+        // The level's own groups stay asleep; these ones field the twenty.
+        for (auto& g : match.reg->levelController->EnemyInstantiatorToEnable) g->GetComponent<AIGroup>()->m_EnableSpawning = false;
+        const auto& enemies = MatchScenario::Db().enemies;
+        engine::GameObject* truck = match.reg->player.Get();
+        const glm::vec3 centre = truck->transform().Position();
+        for (int i = 0; i < kEnemies; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / kEnemies;
+            const float r = 28.f + 10.f * static_cast<float>(i % 2);
+            engine::GameObject* g = engine::GameObject::Create("BenchGroup", nullptr);
+            g->transform().SetPositionAndRotation(centre + glm::vec3(std::sin(a) * r, 1.5f, std::cos(a) * r),
+                                                  engine::EulerToQuat({0.f, glm::degrees(a) + 180.f, 0.f}));
+            auto* group = g->AddComponent<AIGroup>();
+            group->enemyTemplates = {content::templates::Enemy(enemies[static_cast<size_t>(i) % enemies.size()].id)};
+            group->maxObjectsToInstantiate = 1;
+            group->initialWaitTimeToStart = 0.f;
+            group->instantiateOnFacingPlayerFlag = true;
+            group->canShootBullets = group->canShootMissiles = true;
+        }
+        match.Frames(2);
+        for (auto& e : match.reg->enemiesCarContainer) Untouchable(e->GetComponent<DamageManager>());
+        Untouchable(truck->GetComponent<DamageManager>());
+        player = truck->GetComponent<pkg::vehicle::VehicleController>();
+        PlayerPrefsHandler::SetBulletCount(1000000);
+        PlayerPrefsHandler::SetMissileCount(1000000);
+        match.state->ShootBulletInputFlag = match.state->ShootMissileInputFlag = true;
+        for (int i = 0; i < 360; ++i) Frame();  // intro over, everyone engaged, pools warm
+    }
+
+    void Frame() {
+        const float t = static_cast<float>(frame++) / 60.f;
+        player->SetInputs(0.8f, std::sin(t * 0.6f) * 0.7f);
+        match.Frames(1);
+    }
+};
+
+void BM_MatchFrame20Enemies(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    long long allocations = 0, frames = 0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        bench::StartCountingAllocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        battle.Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocations += bench::StopCountingAllocations();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        wall += s;
+        us.push_back(s * 1e6);
+        ++frames;
+    }
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    // The fight is real: enemy shots, player shots and damage taken per second of play.
+    int enemyShots = 0;
+    for (auto& e : battle.match.reg->enemiesCarContainer)
+        if (auto* fire = e->GetComponent<pkg::weapons::AIFireControl>()) enemyShots += fire->Shots();
+    int playerShots = 0;
+    for (pkg::weapons::Launcher* l : battle.match.reg->Player_WeaponRig_Component()->Launchers()) playerShots += l->ShotsFired();
+    const double seconds = static_cast<double>(battle.frame) / 60.0;
+    state.counters["enemies"] = static_cast<double>(battle.match.reg->enemiesCarContainer.size());
+    state.counters["enemy_shots_per_s"] = enemyShots / seconds;
+    state.counters["player_shots_per_s"] = playerShots / seconds;
+    state.counters["player_damage_per_s"] =
+        (kOutOfReach - battle.match.reg->Player_Damage_Component()->HP) / seconds;
+}
+// range(0): the career level whose arena hosts the fight.
+BENCHMARK(BM_MatchFrame20Enemies)->Arg(10)->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
