@@ -7,6 +7,7 @@
 #include "content/gameplay/gameplay_content.h"
 #include "content/menu/menu_content.h"
 
+#include "game/audio/late_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_manger_gp.h"
 #include "game/match/prefabs_container.h"
@@ -20,6 +21,7 @@
 
 #include "packages/vehicle/vehicle_settings.h"
 
+#include "engine/audio/sounds.h"
 #include "engine/core/engine.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -136,16 +138,31 @@ TEST_F(BuiltPanelsTest, TheCatalogueHasTwoDifferentJinglesEachWay) {
     EXPECT_TRUE(gp->bgAudioSource->Loop());
 }
 
-TEST_F(BuiltPanelsTest, MenuSoundsStartTheMenuMusicAndRegisterBothPlayers) {
+TEST_F(BuiltPanelsTest, MenuSoundsRegisterBothPlayersAndMakeNoMusicHeadless) {
     content::BuildMenuSounds();
     RunFrames(1);
     SoundManager* sm = SoundManager::Instance();
     ASSERT_NE(sm, nullptr);
-    EXPECT_TRUE(sm->bgAudioSource->IsPlaying());
+    ASSERT_TRUE(sm->bgAudioSource);
     EXPECT_TRUE(sm->bgAudioSource->Loop());
+    EXPECT_FALSE(sm->bgAudioSource->IsPlaying());
+    EXPECT_EQ(sm->bgAudioSource->gameObject()->GetComponent<LateMusic>(), nullptr);
     EXPECT_NE(sm->buttonClickClip, nullptr);
     ASSERT_NE(SoundManagerAdvanced::Instance(), nullptr);
     EXPECT_NE(SoundManagerAdvanced::Instance()->claimClickClip, SoundManagerAdvanced::Instance()->buttonClickClip);
+}
+
+TEST_F(BuiltPanelsTest, LateMusicStartsItsLoopOnceTheClipIsMade) {
+    auto* src = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+    src->SetPlayOnAwake(false);
+    auto* late = src->gameObject()->AddComponent<LateMusic>();
+    late->clipName = "click";
+    late->source = src;
+    engine::Sounds::Get("click");  // made now, so the next frame finds it
+    RunFrames(1);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_EQ(src->Clip(), engine::Sounds::Get("click"));
+    EXPECT_FALSE(late->Enabled()) << "its work is done";
 }
 
 }  // namespace

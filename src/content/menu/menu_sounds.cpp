@@ -1,10 +1,12 @@
 // The menu scene's sound players.
 #include "content/menu/menu_content.h"
 
+#include "game/audio/late_music.h"
 #include "game/audio/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace content {
@@ -25,15 +27,18 @@ void BuildMenuSounds() {
     using engine::Sounds;
     engine::GameObject* menu = engine::GameObject::Create("SoundManager");
     auto* sm = menu->AddComponent<SoundManager>();
-    // The menu's loop starts when its object wakes, so it is set up before that.
+    // The menu's loop starts as soon as it is made: the menu must be on screen at once, and a
+    // headless run, with no one to hear it, never makes it.
     engine::GameObject* musicObj = engine::GameObject::Create("Music", menu);
-    musicObj->SetActive(false);
     auto* music = musicObj->AddComponent<engine::AudioSource>();
-    music->SetClip(Sounds::Get("music_menu"));
     music->SetLoop(true);
     music->SetVolume(kMenuMusicVolume);
-    music->SetPlayOnAwake(true);
-    musicObj->SetActive(true);
+    music->SetPlayOnAwake(false);
+    if (!engine::Engine::Get().Config().headless) {
+        auto* late = musicObj->AddComponent<LateMusic>();
+        late->clipName = "music_menu";
+        late->source = music;
+    }
     sm->bgAudioSource = music;
     sm->soundsAudioSource = Source("Effects", menu);
     sm->buttonClickClip = Sounds::Get("click");
