@@ -7,6 +7,7 @@
 #include "content/gameplay/vehicle_build.h"
 
 #include "game/match/constants.h"
+#include "game/world/fall_guard.h"
 #include "game/world/aim_at_player.h"
 #include "game/world/damage_manager.h"
 #include "game/world/enemies_shooting_references.h"
@@ -64,6 +65,7 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     damage->tyre = v.tyre;
     damage->Effect = pkg::weapons::kExplosionTemplate;
     root->AddComponent<EnemyDeadAI>();
+    root->AddComponent<FallGuard>();
     root->AddComponent<RewardOnDeath>();
     root->AddComponent<FlagsCounter>()->m_name = def.name;
 

@@ -7,6 +7,7 @@
 #include "content/gameplay/vehicle_build.h"
 
 #include "game/match/constants.h"
+#include "game/world/fall_guard.h"
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"
 #include "game/world/pickups/pick_ups_handler.h"
@@ -77,6 +78,7 @@ GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
     // Stunts push with this, switched on only while a stunt runs.
     root->AddComponent<ConstantForce>()->SetEnabled(false);
     root->AddComponent<PlayerDead>();
+    root->AddComponent<FallGuard>();
     root->AddComponent<FlagsCounter>()->m_name = "You";
 
     TagVehicle(root, Constants::playerTag, Layers::Player);

@@ -11,6 +11,7 @@
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"
+#include "game/world/health/health_recovery_pannel.h"
 #include "game/world/health/reward_pannel_controller.h"
 #include "game/world/pickups/pick_up.h"
 
@@ -188,7 +189,12 @@ void AutoplayBot::Panels(GameController& gc) {
     if (!reg) return;
     const UI& ui = reg->ui;
     // Offers are declined at once: the bot watches no videos.
-    if (Shown(ui.recoverHealthPannel)) gc.BtnClick("btnNotNow");
+    if (Shown(ui.recoverHealthPannel)) {
+        if (auto* offer = ui.recoverHealthPannel->GetComponent<HealthRecoveryPannel>())
+            offer->CancelHealthFill();
+        else
+            gc.BtnClick("btnNotNow");
+    }
     if (Shown(ui.watchVideoToGetReward)) gc.BtnClick("btnNotNowRewarded");
     // The free consumables of a win are taken.
     if (Shown(ui.rewardPannel))
