@@ -167,6 +167,10 @@ std::shared_ptr<EnvironmentLook> MakeEnvironmentLook(const EnvironmentDef& env) 
     return look;
 }
 
+namespace {
+constexpr float kBarrierHeight = 40.f;
+}
+
 std::vector<ArenaPiece> PrepareArena(const LevelDef& level, const EnvironmentLook& look) {
     std::vector<ArenaPiece> pieces;
     const ArenaDef& a = level.arena;
@@ -203,6 +207,9 @@ std::vector<ArenaPiece> PrepareArena(const LevelDef& level, const EnvironmentLoo
         capMesh->Append(*Shapes::Box(cap), glm::translate(glm::mat4(1.f), {0.f, h * 0.5f + 0.15f, 0.f}));
         p.meshes.push_back({capMesh, look.Palette(a.wallTopColor)});
         p.boxSize = w.size;
+        // An unseen rise on top of each wall: a truck launched off a ramp stays in the arena.
+        p.barrierSize = {w.size.x, kBarrierHeight, w.size.z};
+        p.barrierCenter = {0.f, h * 0.5f + kBarrierHeight * 0.5f, 0.f};
         pieces.push_back(std::move(p));
     }
 
@@ -277,6 +284,11 @@ GameObject* BuildPiece(const ArenaPiece& piece, GameObject* parent) {
         box->SetCenter({0.f, -piece.boxSize.y * 0.5f, 0.f});
     } else {
         g->AddComponent<BoxCollider>()->SetSize(piece.boxSize);
+    }
+    if (piece.barrierSize.y > 0.f) {
+        auto* barrier = g->AddComponent<BoxCollider>();
+        barrier->SetSize(piece.barrierSize);
+        barrier->SetCenter(piece.barrierCenter);
     }
     switch (piece.body) {
         case ObstacleBody::Static:

@@ -39,6 +39,7 @@ struct ArenaPiece {
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     std::vector<std::pair<engine::MeshPtr, engine::MaterialPtr>> meshes;  // in the object's space
     glm::vec3 boxSize{0.f};                                 // box collider, when no mesh collider
+    glm::vec3 barrierSize{0.f}, barrierCenter{0.f};         // walls: an unseen box above the wall
     std::shared_ptr<const engine::TriangleMesh> collision;  // ramps: the wedge itself
     ObstacleBody body = ObstacleBody::Static;
     float mass = 0.f;

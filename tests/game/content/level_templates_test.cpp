@@ -1,6 +1,8 @@
 // Level templates: instantiating one builds its controller, groups, arena and collectibles from the
 // level's data in its environment's look, and a started match spawns the stored truck on its wheels
 // at the spawn point. The same seed and data replay the same match.
+#include "content/content.h"
+#include "engine/physics/box_collider.h"
 #include "gameplay_fixture.h"
 
 #include "support/match_scenario.h"
@@ -106,6 +108,24 @@ TEST_F(LevelTest, EveryLevelBuildsItsControllerAndGroupsFromTheData) {
         ASSERT_NE(arena, nullptr);
         EXPECT_EQ(arena->transform().ChildCount(), static_cast<int>(5 + def.obstacles.size() + def.ramps.size()));
         Clear();
+    }
+}
+
+TEST_F(LevelTest, WallsRiseUnseenAboveTheirTopSoNoTruckLeavesTheArena) {
+    ASSERT_NE(Build(content::templates::CareerLevel(19)), nullptr);
+    const content::LevelDef& def = content::Db().careerLevels[19];
+    GameObject* arena = level->FindChild("Arena");
+    ASSERT_NE(arena, nullptr);
+    for (const char* name : {"WallN", "WallS", "WallE", "WallW"}) {
+        SCOPED_TRACE(name);
+        GameObject* wall = arena->FindChild(name);
+        ASSERT_NE(wall, nullptr);
+        const auto boxes = wall->GetComponents<engine::BoxCollider>();
+        ASSERT_EQ(boxes.size(), 2u);
+        // The seen wall, then the unseen rise standing on it, far above any ramp's throw.
+        const float top = wall->transform().Position().y + boxes[1]->Center().y + boxes[1]->Size().y * 0.5f;
+        EXPECT_GT(top, def.arena.wallHeight + 30.f);
+        EXPECT_NEAR(boxes[1]->Center().y - boxes[1]->Size().y * 0.5f, def.arena.wallHeight * 0.5f, 1e-3f);
     }
 }
 
