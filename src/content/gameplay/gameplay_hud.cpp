@@ -100,6 +100,12 @@ void TopBar(GameObject* hudRoot, UI& ui, GameplayPanelRefs& refs) {
     Button* pause = RoundButton("btnPasue", hudRoot, Icon::Pause, kGrey, 104.f);
     Place(pause, kTopRight, kTopRight, {-36.f, -24.f}, {104.f, 104.f});
     pause->onClick.AddListener([] { Click("btnPasue"); });
+    // The consumables shop: the match runs on at a crawl while it is open.
+    Button* shop = RoundButton("btnInventory", hudRoot, Icon::Bag, HexColor(0x3A4560), 104.f);
+    Place(shop, kTopRight, kTopRight, {-36.f, -140.f}, {104.f, 104.f});
+    shop->onClick.AddListener([] {
+        if (GameController* gc = GameController::Instance()) gc->OpenInventoryPannel();
+    });
 
     ui.enemiesComingBar = Warning(hudRoot, "enemiesComingBar", "ENEMIES INCOMING!", HexColor(0xC62A1A, 0.9f), 3.f);
     ui.bossComingBar = Warning(hudRoot, "bossComingBar", "BOSS APPROACHING!", HexColor(0x7A1FA8, 0.92f), 3.5f);

@@ -37,11 +37,11 @@ void Pause(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     Place(NamedButton(m.card, "btnRetry", "RESTART", kOrange, size, Icon::Retry), kTop, kTop, {0.f, -307.f}, size);
     Place(NamedButton(m.card, "btnMainMenu", "MAIN MENU", kGrey, size, Icon::Home), kTop, kTop, {0.f, -439.f}, size);
 
-    // Settings and inventory open their own panels over this one.
+    // Settings open over this panel; the inventory is the HUD's (it keeps the match crawling,
+    // which a paused match must not).
     GameObject* settings = BuildSettingsPanel(canvas, true);
-    GameObject* inventory = BuildInventoryPanel(canvas, true);
+    ui.inventoryPannel = BuildInventoryPanel(canvas, true);
     refs.pauseSettingsPanel = settings;
-    ui.inventoryPannel = inventory;
     struct Entry {
         GameObject* panel;
         const char* name;
@@ -49,8 +49,7 @@ void Pause(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
         Icon icon;
         float x;
     };
-    for (const Entry& e : {Entry{settings, "btnSettings", "SETTINGS", Icon::Gear, -140.f},
-                           Entry{inventory, "btnInventory", "INVENTORY", Icon::Bag, 140.f}}) {
+    for (const Entry& e : {Entry{settings, "btnSettings", "SETTINGS", Icon::Gear, 0.f}}) {
         Button* b = RoundButton(e.name, m.card, e.icon, HexColor(0x3A4560), 150.f);
         Place(b, kBottom, kCenter, {e.x, 150.f}, {150.f, 150.f});
         Label("Caption", b->gameObject(), e.label, 32.f)->rectTransform()->Place(kBottom, kTop, {0.f, -4.f}, {260.f, 44.f});

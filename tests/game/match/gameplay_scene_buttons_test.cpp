@@ -35,6 +35,26 @@ TEST_F(GameplaySceneTest, PauseButtonPausesAndResumeButtonResumes) {
     EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
+TEST_F(GameplaySceneTest, TheHudShopSlowsTheMatchToACrawlAndItsResumeBringsItBack) {
+    Load();
+    SkipIntro();
+    Button* shop = ButtonAt(reg->ui.gamePlayHud, "btnInventory");
+    ASSERT_NE(shop, nullptr);
+    shop->Click();
+    EXPECT_TRUE(On(reg->ui.inventoryPannel));
+    EXPECT_FALSE(On(reg->ui.gamePlayHud));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.01f);
+    Button* resume = ButtonAt(reg->ui.inventoryPannel, "Card/Back");
+    ASSERT_NE(resume, nullptr);
+    resume->Click();
+    EXPECT_FALSE(On(reg->ui.inventoryPannel));
+    EXPECT_TRUE(On(reg->ui.gamePlayHud));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.f);
+    // The pause panel offers settings only: a shop closed from a paused match would resume it.
+    EXPECT_EQ(ButtonAt(reg->ui.pausePanel, "Card/btnInventory"), nullptr);
+    EXPECT_NE(ButtonAt(reg->ui.pausePanel, "Card/btnSettings"), nullptr);
+}
+
 struct LeaveCase {
     const char* panel;  // which UI panel holds the button
     const char* button;
