@@ -8,6 +8,8 @@
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
+#include "engine/audio/audio_source.h"
+#include "game/world/pickups/pick_up.h"
 #include "game/match/level_controller.h"
 #include "game/match/prefabs_container.h"
 #include "game/world/ai_group.h"
@@ -35,6 +37,7 @@ struct GroupSpawn {
 struct Collectible {
     std::string templateName;
     glm::vec3 position{0.f};
+    float healthValuePercentage = -1.f;  // packs: this x 100 rounds; below 0 the template's own
 };
 
 struct LookSlot {
@@ -76,7 +79,8 @@ const std::string& ItemTemplate(ItemType t) {
 
 std::vector<Collectible> CollectiblesOf(const LevelDef& level) {
     std::vector<Collectible> out;
-    for (const PickupDef& p : level.pickups) out.push_back({PickupTemplate(p.pickUpType), p.position});
+    for (const PickupDef& p : level.pickups)
+        out.push_back({PickupTemplate(p.pickUpType), p.position, p.healthValuePercentage});
     for (const ItemDef& i : level.items) out.push_back({ItemTemplate(i.itemType), i.position});
     for (const CoinLineDef& line : level.coins)
         for (int i = 0; i < line.count; ++i) {
@@ -127,9 +131,12 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
     // Pickup templates come from their own builder; a name it has not registered is left out.
     World& world = Engine::Get().GetWorld();
     GameObject* items = GameObject::Create("Collectibles", root);
-    for (const Collectible& c : t.collectibles)
-        if (world.HasTemplate(c.templateName))
-            world.Instantiate(c.templateName, c.position, glm::quat(1.f, 0.f, 0.f, 0.f), items);
+    for (const Collectible& c : t.collectibles) {
+        if (!world.HasTemplate(c.templateName)) continue;
+        GameObject* placed = world.Instantiate(c.templateName, c.position, glm::quat(1.f, 0.f, 0.f, 0.f), items);
+        if (placed && c.healthValuePercentage >= 0.f)
+            if (PickUp* pack = placed->GetComponentInChildren<PickUp>(true)) pack->healthValuePercentage = c.healthValuePercentage;
+    }
 
     // Where the flag mode puts the flag and the opponents, for its handler to read.
     if (def.flagMode) {

@@ -9,6 +9,10 @@
 
 #include "game/match/constants.h"
 #include "game/world/ai_group.h"
+#include "game/world/pickups/pick_up.h"
+#include "content/gameplay/gameplay_content.h"
+#include "engine/audio/audio_source.h"
+#include <algorithm>
 
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -303,4 +307,16 @@ TEST(MatchDeterminism, TheSameSeedAndDataGiveTheSameLayout) {
     const uint64_t b = play(7, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, start);
+}
+
+TEST_F(LevelTest, EachPackGrantsWhatItsLevelSays) {
+    content::RegisterPickupTemplates(Db());
+    const content::LevelDef& def = Db().careerLevels[0];
+    Build(content::templates::CareerLevel(0));
+    std::vector<float> want, got;
+    for (const auto& p : def.pickups) want.push_back(p.healthValuePercentage);
+    for (engine::Transform* t : level->FindChild("Collectibles")->transform().Children())
+        if (PickUp* pack = t->gameObject()->GetComponentInChildren<PickUp>(true)) got.push_back(pack->healthValuePercentage);
+    EXPECT_EQ(got, want);
+    EXPECT_NE(std::find(want.begin(), want.end(), 0.05f), want.end()) << "the data has a pack other than the default";
 }
