@@ -1,4 +1,5 @@
 #include "content/gameplay/arena_build.h"
+#include "content/value_noise.h"
 
 #include "game/match/constants.h"
 #include "game/match/game_objects_container.h"
@@ -26,22 +27,8 @@ using namespace engine;
 
 namespace {
 
-float Hash(int x, int y, int seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.f;
-}
-
-// Tileable value noise, `period` cells across the texture.
-float Noise(float x, float y, int period, int seed) {
-    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    auto h = [&](int a, int b) { return Hash(((a % period) + period) % period, ((b % period) + period) % period, seed); };
-    const float a = h(ix, iy), b = h(ix + 1, iy), c = h(ix, iy + 1), d = h(ix + 1, iy + 1);
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
+float Hash(int x, int y, int seed) { return LatticeHash(x, y, seed); }
+float Noise(float x, float y, int period, int seed) { return ValueNoise(x, y, period, seed); }
 
 // The ground's pattern: how much of the second colour each texel takes, by style.
 float Pattern(GroundStyle style, float u, float v, int x, int y) {

@@ -4,6 +4,7 @@
 
 #include "game/match/player_truck_controller.h"
 
+#include "packages/vehicle/vehicle_builder.h"
 #include "packages/vehicle/vehicle_camera_settings.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/wheel_collider.h"
@@ -54,13 +55,6 @@ bool CabinBox(const BodyDef& body, glm::vec3& centre, glm::vec3& size) {
     centre = (lo + hi) * 0.5f;
     size = hi - lo;
     return true;
-}
-
-GameObject* BoxPart(const char* name, GameObject* root, const glm::vec3& centre, const glm::vec3& size) {
-    GameObject* g = GameObject::Create(name, root);
-    g->transform().SetLocalPosition(centre);
-    g->AddComponent<BoxCollider>()->SetSize(size);
-    return g;
 }
 
 }  // namespace
@@ -154,39 +148,11 @@ VehicleParts BuildVehicle(const HandlingDef& h, const VehicleLook& look, const s
     cam->settings.height = 1.2f + RideHeight(h.wheels) * 0.6f;
     cam->settings.lookOffset = {0.f, 0.8f + h.body.height, 0.f};
 
-    BoxPart("Chassis", root, tuning.chassisCenter, tuning.chassisSize);
-    if (tuning.cabinSize.x > 0.f) BoxPart("Cabin", root, tuning.cabinCenter, tuning.cabinSize);
-    GameObject* com = GameObject::Create("CenterOfMass", root);
-    com->transform().SetLocalPosition(tuning.centerOfMass);
-    controller->centerOfMass = com;
-
-    struct Corner {
-        const char* name;
-        float side, axle;
-        bool front;
-    };
-    const Corner corners[4] = {{"WheelFL", -1.f, tuning.frontAxle, true},
-                               {"WheelFR", 1.f, tuning.frontAxle, true},
-                               {"WheelRL", -1.f, tuning.rearAxle, false},
-                               {"WheelRR", 1.f, tuning.rearAxle, false}};
-    Ref<WheelCollider>* slots[4] = {&controller->frontLeftWheel, &controller->frontRightWheel,
-                                    &controller->rearLeftWheel, &controller->rearRightWheel};
-    for (int i = 0; i < 4; ++i) {
-        const Corner& c = corners[i];
-        const pkg::vehicle::WheelSettings& s = c.front ? tuning.frontWheels : tuning.rearWheels;
-        GameObject* mount = GameObject::Create(c.name, root);
-        mount->transform().SetLocalPosition({c.side * tuning.halfTrack, tuning.axleHeight, c.axle});
-        auto* wheel = mount->AddComponent<WheelCollider>();
-        wheel->settings = s;
-        GameObject* effect = GameObject::Create("Effect", mount);
-        effect->transform().SetLocalPosition({0.f, -(s.suspensionRestLength + s.radius), 0.f});
-        GameObject* visual = GameObject::Create("Wheel", mount);
-        visual->transform().SetLocalPosition({0.f, -s.suspensionRestLength, 0.f});
-        wheel->visualWheel = visual;
-        *slots[i] = wheel;
+    const auto visuals = pkg::vehicle::BuildTruckParts(root, *controller, tuning);
+    for (size_t i = 0; i < visuals.size(); ++i) {
         // The model sits on a child of the visual wheel, so its bent look survives the wheel's
         // own placement every frame.
-        GameObject* tyre = SpawnModel(look.tyre, "Tyre", visual);
+        GameObject* tyre = SpawnModel(look.tyre, "Tyre", visuals[i]);
         if (i == 0) parts.tyre = tyre;
     }
 

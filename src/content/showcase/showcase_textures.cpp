@@ -1,4 +1,5 @@
 #include "content/showcase/showcase_textures.h"
+#include "content/value_noise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,22 +8,8 @@
 namespace content {
 namespace {
 
-float Hash(int x, int y, int seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.f;
-}
-
-// Tileable value noise with `period` cells across.
-float Noise(float x, float y, int period, int seed) {
-    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    const float fx = x - ix, fy = y - iy;
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    auto h = [&](int a, int b) { return Hash(((a % period) + period) % period, ((b % period) + period) % period, seed); };
-    const float a = h(ix, iy), b = h(ix + 1, iy), c = h(ix, iy + 1), d = h(ix + 1, iy + 1);
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
+float Hash(int x, int y, int seed) { return LatticeHash(x, y, seed); }
+float Noise(float x, float y, int period, int seed) { return ValueNoise(x, y, period, seed); }
 
 std::shared_ptr<engine::Texture> Blank(int w, int h) {
     auto t = std::make_shared<engine::Texture>();
