@@ -18,6 +18,7 @@ class Collider;
 class Rigidbody;
 class Engine;
 class GameObject;
+class Transform;
 
 namespace physics_detail {
 
@@ -25,6 +26,11 @@ inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Pose of `t` in the frame of its ancestor `body` (body's world scale applied, its pose not), built
+// from the local poses in between. It depends on nothing the physics writes back, so a child
+// nobody moves gives the same bits every step, however far the body travels.
+void RelativePose(const Transform& t, const Transform& body, glm::vec3& pos, glm::quat& rot);
 
 // btCollisionObject::getUserIndex tells what the user pointer is.
 enum ObjectKind : int { kForeign = -1, kBodyObject = 1, kColliderObject = 2 };
@@ -130,6 +136,9 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<ColliderState*> dirtyColliders;
     std::vector<BodyState*> dirtyBodies;
+    std::vector<ColliderState*> flushColliders;  // Flush's and RebuildBody's kept buffers
+    std::vector<BodyState*> flushBodies;
+    std::vector<ColliderState*> kidsScratch;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no body uses them
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     bool filterDirty = false;
