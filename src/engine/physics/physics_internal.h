@@ -3,18 +3,19 @@
 // colliders. Included by .cpp files, never by a header other code sees.
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/physics/collision.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 class Engine;
 class GameObject;
@@ -99,16 +100,39 @@ struct PairKey {
     const btCollisionObject* b;
     bool operator==(const PairKey&) const = default;
 };
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-    }
-};
 struct PairRecord {
+    PairKey key;
     bool trigger = false;
-    long long seen = 0;
     Ref<Collider> colliderA, colliderB;  // sides of key.a and key.b when the pair began
     Ref<Rigidbody> bodyA, bodyB;
+};
+
+// One step's contact bookkeeping, kept between steps so that, once grown, it never allocates.
+struct ContactEntry {
+    PairKey key;
+    const btPersistentManifold* manifold;
+    float minDistance;
+};
+struct PendingContact {
+    glm::vec3 point, normal;
+    float separation;
+    Ref<Collider> thisCollider, otherCollider;
+};
+struct PendingEvent {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    Kind kind = TriggerEnter;
+    Ref<Collider> self, other;
+    Ref<Rigidbody> selfBody, otherBody;
+    glm::vec3 relativeVelocity{0.f};
+    glm::vec3 impulse{0.f};
+    std::vector<PendingContact> contacts;
+};
+// Events reuse their slots (and the slots' contact lists) from step to step.
+struct EventList {
+    std::vector<PendingEvent> slots;
+    size_t count = 0;
+    PendingEvent& Add(PendingEvent::Kind k, Ref<Collider> self, Ref<Collider> other, Ref<Rigidbody> selfBody,
+                      Ref<Rigidbody> otherBody);
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -146,7 +170,13 @@ struct WorldImpl {
     bool queriesHitTriggers = false;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
     long long steps = 0;
-    std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+    std::vector<PairRecord> pairs;  // touching pairs, sorted by key
+    std::vector<PairRecord> nextPairs;
+    std::vector<ContactEntry> contactEntries;
+    EventList exitEvents, enterEvents;
+    std::vector<Component*> deliverComponents;
+    std::vector<Ref<Component>> deliverRefs;
+    std::vector<ContactPoint> deliverContacts;
 
     // physics_world.cpp: registration and rebuilding
     void AddBody(Rigidbody* rb);
@@ -181,6 +211,8 @@ struct WorldImpl {
 
     // contact_events.cpp
     void UpdateContacts();
+    void Begin(const PairKey& key, size_t from, size_t to);  // contactEntries[from, to) began touching
+    void Deliver(const PendingEvent& e);
     void ForgetPairs(const btCollisionObject* o);
     void WakeTouching(const btCollisionObject* o);
     Side SideOf(const btCollisionObject* o, int childIndex) const;
