@@ -486,26 +486,24 @@ void World::RunLateUpdate() {
 }
 
 void World::EndOfFrame(double gameTime) {
+    // The pass lists are kept buffers (swapped, never freed), so a frame that destroys allocates nothing.
     if (!m_delayed.empty()) {
-        std::vector<Delayed> keep;
-        std::vector<GameObject*> due;
-        for (auto& d : m_delayed) {
-            if (!d.obj) continue;
-            if (gameTime >= d.at)
-                due.push_back(d.obj.Get());
-            else
-                keep.push_back(d);
-        }
-        m_delayed.swap(keep);
+        std::vector<GameObject*>& due = m_duePass;
+        due.clear();
+        for (auto& d : m_delayed)
+            if (d.obj && gameTime >= d.at) due.push_back(d.obj.Get());
+        std::erase_if(m_delayed, [gameTime](const Delayed& d) { return !d.obj || gameTime >= d.at; });
         for (GameObject* g : due) Destroy(g);
     }
     // OnDestroy may destroy more; bounded so a cycle cannot hang the frame.
     for (int pass = 0; pass < 64 && (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()); ++pass) {
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = m_componentDestroyPass;
+        comps.clear();
         comps.swap(m_componentDestroyQueue);
         for (auto& c : comps)
             if (Component* raw = c.Get()) DestroyComponentNow(raw);
-        std::vector<Ref<GameObject>> objs;
+        std::vector<Ref<GameObject>>& objs = m_destroyPass;
+        objs.clear();
         objs.swap(m_destroyQueue);
         for (auto& r : objs)
             if (GameObject* g = r.Get()) ReallyDestroy(g);

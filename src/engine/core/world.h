@@ -108,6 +108,9 @@ private:
         double at;
     };
     std::vector<Delayed> m_delayed;
+    std::vector<GameObject*> m_duePass;  // EndOfFrame's kept buffers
+    std::vector<Ref<Component>> m_componentDestroyPass;
+    std::vector<Ref<GameObject>> m_destroyPass;
     std::map<std::string, TemplateBuilder> m_templates;
     int m_buildDepth = 0;
     bool m_behavioursDirty = false;
