@@ -120,6 +120,27 @@ TEST_F(QueryTest, SphereCastAndOverlapSphere) {
     // Reaching down to the ground and across to the trigger (only when asked).
     EXPECT_EQ(Physics::OverlapSphere({0.f, 1.f, 3.75f}, 1.2f).size(), 2u);
     EXPECT_EQ(Physics::OverlapSphere({0.f, 1.f, 3.75f}, 1.2f, Physics::kAllLayers, QueryTriggerInteraction::Collide).size(), 3u);
+
+    // The form that fills a kept vector gives the same answers and drops what it held before.
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        int mask;
+        QueryTriggerInteraction triggers;
+    };
+    const Case cases[] = {
+        {{0.f, 1.f, 5.f}, 0.8f, Physics::kAllLayers, QueryTriggerInteraction::UseGlobal},
+        {{0.f, 1.f, 5.f}, 0.8f, LayerMask::GetMask("Player"), QueryTriggerInteraction::UseGlobal},
+        {{0.f, 1.f, 3.75f}, 1.2f, Physics::kAllLayers, QueryTriggerInteraction::Collide},
+        {{0.f, 1.f, 3.75f}, 1.2f, Physics::kAllLayers, QueryTriggerInteraction::Ignore},
+        {{0.f, 1.f, 3.75f}, 0.f, Physics::kAllLayers, QueryTriggerInteraction::Collide},
+    };
+    std::vector<Collider*> kept(5, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.radius);
+        Physics::OverlapSphere(k.centre, k.radius, kept, k.mask, k.triggers);
+        EXPECT_EQ(kept, Physics::OverlapSphere(k.centre, k.radius, k.mask, k.triggers));
+    }
 }
 
 TEST_F(QueryTest, QueriesSeeMovedTransformsAfterASyncOrAStep) {

@@ -72,12 +72,19 @@ int Component::RunningRoutines() const {
 }
 
 void Component::DropStoppedRoutines() {
-    // Moving out first: a frame's destructors may call back into this component.
-    std::vector<Routine> dead;
+    // Moving out first: a frame's destructors may call back into this component. The outermost
+    // call uses a kept list; one made from inside those destructors gets its own.
+    thread_local std::vector<Routine> kept;
+    thread_local bool keptInUse = false;
+    std::vector<Routine> nested;
+    const bool outer = !keptInUse;
+    std::vector<Routine>& dead = outer ? kept : nested;
+    keptInUse = true;
     for (auto& e : m_routines)
         if (e.stopped) dead.push_back(std::move(e.routine));
     std::erase_if(m_routines, [](auto& e) { return e.stopped; });
     dead.clear();
+    if (outer) keptInUse = false;
 }
 
 void Component::TickRoutines() {

@@ -58,9 +58,14 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyCalled) out.push_back(t);
+        AppendComponents<T>(out);
         return out;
+    }
+    // The same into `out` (cleared first), reusing its capacity: no heap work for a kept vector.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        AppendComponents<T>(out);
     }
     // Depth-first, this object first; inactive children are skipped unless asked for.
     template <class T>
@@ -76,6 +81,11 @@ public:
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -102,9 +112,14 @@ private:
 
     void Attach(std::unique_ptr<Component> c);
     template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyCalled) out.push_back(t);
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents<T>(out);
         for (Transform* c : m_transform.m_children) c->m_owner->CollectInChildren<T>(out, includeInactive);
     }
 

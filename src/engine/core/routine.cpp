@@ -3,6 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+#include <array>
+#include <new>
+
 namespace engine {
 namespace {
 
@@ -53,7 +56,53 @@ bool Step(Routine::Handle h, const Clock& clock) {
     return !h.done();
 }
 
+// Free frames by size class (64-byte steps); larger frames go straight to the heap. Per thread,
+// so no locking; a list only ever holds blocks of its own class.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 16;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local std::array<FreeFrame*, kFrameClasses> t_freeFrames{};
+thread_local bool t_framesClosed = false;  // the thread is ending: free frames at once
+// Hands the kept frames back when the thread ends (frames freed later skip the lists).
+struct FrameListsCloser {
+    ~FrameListsCloser() {
+        t_framesClosed = true;
+        for (FreeFrame*& head : t_freeFrames)
+            while (FreeFrame* f = head) {
+                head = f->next;
+                ::operator delete(f);
+            }
+    }
+};
+thread_local FrameListsCloser t_framesCloser;
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c > kFrameClasses) return ::operator new(size);
+    (void)&t_framesCloser;  // odr-use, so the closer is made on this thread
+    if (FreeFrame* f = t_freeFrames[c - 1]) {
+        t_freeFrames[c - 1] = f->next;
+        return f;
+    }
+    return ::operator new(c * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c == 0 || c > kFrameClasses || t_framesClosed) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_freeFrames[c - 1];
+    t_freeFrames[c - 1] = f;
+}
 
 bool Routine::Begin() {
     if (!m_h || m_h.done()) return false;

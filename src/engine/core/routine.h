@@ -7,6 +7,7 @@
 //
 // Parameters are taken by value; never make a routine from a capturing temporary lambda.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -40,6 +41,10 @@ public:
         ~promise_type() {
             if (child) child.destroy();
         }
+        // Frames come from size-classed free lists, so starting a routine in steady play costs
+        // no heap allocation once a frame of its size has been freed before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

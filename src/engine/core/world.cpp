@@ -375,20 +375,26 @@ void World::DestroySceneObjects(Scene* s) {
     s->m_roots.clear();
 }
 
+namespace {
+// Depth first, parents before children; recursive so a search needs no heap.
+bool VisitTree(GameObject* g, bool includeInactive, const std::function<bool(GameObject*)>& fn) {
+    if (g->IsDestroyed()) return true;
+    if (!includeInactive && !g->ActiveInHierarchy()) return true;
+    if (!fn(g)) return false;
+    const Transform& t = g->transform();
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (!VisitTree(t.GetChild(i)->gameObject(), includeInactive, fn)) return false;
+    return true;
+}
+}  // namespace
+
 void World::VisitLoaded(bool includeInactive, const std::function<bool(GameObject*)>& fn) const {
     if (!m_scenes) return;
     for (Scene* s : {m_scenes->ActiveScene(), m_scenes->PersistentScene()}) {
         if (!s) continue;
-        std::vector<GameObject*> stack(s->m_roots.rbegin(), s->m_roots.rend());
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            if (g->m_pendingDestroy) continue;
-            if (!includeInactive && !g->m_activeInHierarchy) continue;
-            if (!fn(g)) return;
-            auto& ch = g->m_transform.m_children;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->m_owner);
-        }
+        const auto& roots = s->m_roots;
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (!VisitTree(roots[i], includeInactive, fn)) return;
     }
 }
 
@@ -403,11 +409,16 @@ GameObject* World::FindWithTag(const std::string& tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void World::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const {
+    out.clear();
     VisitLoaded(false, [&](GameObject* g) {
         if (g->m_tag == tag) out.push_back(g);
         return true;
     });
-    return out;
 }
 
 GameObject* World::Find(const std::string& name) const {
@@ -423,7 +434,9 @@ void World::RunStarts() {
     // Starts may wake new components; loop until the queue holds only ones still waiting.
     for (int pass = 0; pass < 16; ++pass) {
         bool ranAny = false;
-        std::vector<Ref<Component>> queue;
+        // Swapped with a kept buffer: components still waiting go back without a new allocation.
+        std::vector<Ref<Component>>& queue = m_startPass;
+        queue.clear();
         queue.swap(m_startQueue);
         for (auto& ref : queue) {
             Component* c = ref.Get();
@@ -473,26 +486,24 @@ void World::RunLateUpdate() {
 }
 
 void World::EndOfFrame(double gameTime) {
+    // The pass lists are kept buffers (swapped, never freed), so a frame that destroys allocates nothing.
     if (!m_delayed.empty()) {
-        std::vector<Delayed> keep;
-        std::vector<GameObject*> due;
-        for (auto& d : m_delayed) {
-            if (!d.obj) continue;
-            if (gameTime >= d.at)
-                due.push_back(d.obj.Get());
-            else
-                keep.push_back(d);
-        }
-        m_delayed.swap(keep);
+        std::vector<GameObject*>& due = m_duePass;
+        due.clear();
+        for (auto& d : m_delayed)
+            if (d.obj && gameTime >= d.at) due.push_back(d.obj.Get());
+        std::erase_if(m_delayed, [gameTime](const Delayed& d) { return !d.obj || gameTime >= d.at; });
         for (GameObject* g : due) Destroy(g);
     }
     // OnDestroy may destroy more; bounded so a cycle cannot hang the frame.
     for (int pass = 0; pass < 64 && (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()); ++pass) {
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = m_componentDestroyPass;
+        comps.clear();
         comps.swap(m_componentDestroyQueue);
         for (auto& c : comps)
             if (Component* raw = c.Get()) DestroyComponentNow(raw);
-        std::vector<Ref<GameObject>> objs;
+        std::vector<Ref<GameObject>>& objs = m_destroyPass;
+        objs.clear();
         objs.swap(m_destroyQueue);
         for (auto& r : objs)
             if (GameObject* g = r.Get()) ReallyDestroy(g);

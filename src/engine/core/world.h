@@ -54,13 +54,15 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitLoaded(includeInactive, [&](GameObject* g) {
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            g->AppendComponents<T>(out);
             return true;
         });
         return out;
     }
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // The same into `out` (cleared first), reusing its capacity: for searches made every few frames.
+    void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const;
     GameObject* Find(const std::string& name) const;
 
     // Frame passes, in the engine's order.
@@ -97,6 +99,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;   // woken components, in wake order
     std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<Component>> m_startPass;  // RunStarts' kept buffer
     std::vector<GameObject*> m_built;       // made during the current build
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
@@ -105,6 +108,9 @@ private:
         double at;
     };
     std::vector<Delayed> m_delayed;
+    std::vector<GameObject*> m_duePass;  // EndOfFrame's kept buffers
+    std::vector<Ref<Component>> m_componentDestroyPass;
+    std::vector<Ref<GameObject>> m_destroyPass;
     std::map<std::string, TemplateBuilder> m_templates;
     int m_buildDepth = 0;
     bool m_behavioursDirty = false;

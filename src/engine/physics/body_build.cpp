@@ -34,18 +34,16 @@ void WorldImpl::RebuildBody(BodyState& b) {
     Transform& t = rb.transform();
     const glm::vec3 pos = t.Position();
     const glm::quat rot = t.Rotation();
-    const glm::quat inv = glm::inverse(rot);
 
-    std::vector<ColliderState*> kids;
+    std::vector<ColliderState*>& kids = kidsScratch;
+    kids.clear();
     for (ColliderState* c : b.attached)
         if (c->inCompound && c->shape) kids.push_back(c);
 
     glm::vec3 weighted(0.f), plain(0.f);
     float volume = 0.f;
     for (ColliderState* k : kids) {
-        Transform& kt = k->owner->transform();
-        k->relPos = inv * (kt.Position() - pos);
-        k->relRot = glm::normalize(inv * kt.Rotation());
+        RelativePose(k->owner->transform(), t, k->relPos, k->relRot);
         const glm::vec3 centroid = k->relPos + k->relRot * k->centroid;
         weighted += centroid * k->volume;
         plain += centroid;

@@ -18,35 +18,11 @@ namespace {
 constexpr float kEnterDistance = 0.001f;
 constexpr float kKeepDistance = 0.02f;
 
-struct Entry {
-    PairKey key;
-    const btPersistentManifold* manifold;
-    float minDistance;
-};
-
 bool KeyLess(const PairKey& x, const PairKey& y) {
     std::less<const void*> less;
     if (x.a != y.a) return less(x.a, y.a);
     return less(x.b, y.b);
 }
-
-struct PendingContact {
-    glm::vec3 point, normal;
-    float separation;
-    Ref<Collider> thisCollider, otherCollider;
-};
-
-struct PendingEvent {
-    enum Kind { TriggerEnter, TriggerExit, CollisionEnter };
-    PendingEvent(Kind k, Ref<Collider> s, Ref<Collider> o, Ref<Rigidbody> sb, Ref<Rigidbody> ob)
-        : kind(k), self(s), other(o), selfBody(sb), otherBody(ob) {}
-    Kind kind;
-    Ref<Collider> self, other;
-    Ref<Rigidbody> selfBody, otherBody;
-    glm::vec3 relativeVelocity{0.f};
-    glm::vec3 impulse{0.f};
-    std::vector<PendingContact> contacts;
-};
 
 Ref<Rigidbody> BodyRef(const Side& s) { return Ref<Rigidbody>(s.body ? s.body->owner : nullptr); }
 
@@ -56,7 +32,24 @@ btVector3 VelocityAt(const Side& s, const btVector3& p) {
     return s.body->preVel + s.body->preAngVel.cross(p - rb.getCenterOfMassPosition());
 }
 
-void Deliver(const PendingEvent& e) {
+}  // namespace
+
+PendingEvent& EventList::Add(PendingEvent::Kind k, Ref<Collider> self, Ref<Collider> other, Ref<Rigidbody> selfBody,
+                             Ref<Rigidbody> otherBody) {
+    if (count == slots.size()) slots.emplace_back();
+    PendingEvent& e = slots[count++];
+    e.kind = k;
+    e.self = self;
+    e.other = other;
+    e.selfBody = selfBody;
+    e.otherBody = otherBody;
+    e.relativeVelocity = e.impulse = glm::vec3(0.f);
+    e.contacts.clear();
+    return e;
+}
+
+// Runs from UpdateContacts only (never nested), so the kept lists are free to reuse.
+void WorldImpl::Deliver(const PendingEvent& e) {
     Collider* self = e.self.Get();
     Rigidbody* selfBody = e.selfBody.Get();
     GameObject* targets[2] = {self ? self->gameObject() : nullptr, selfBody ? selfBody->gameObject() : nullptr};
@@ -65,13 +58,13 @@ void Deliver(const PendingEvent& e) {
     for (GameObject* target : targets) {
         if (!target) continue;
         Ref<GameObject> targetRef(target);
-        std::vector<Component*> comps = target->GetComponents<Component>();
-        std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-        for (auto& r : refs) {
+        target->GetComponents<Component>(deliverComponents);
+        deliverRefs.assign(deliverComponents.begin(), deliverComponents.end());
+        for (size_t i = 0; i < deliverRefs.size(); ++i) {
             // An earlier callback may have destroyed either side outright.
             Collider* other = e.other.Get();
             if (!other || (hadBody && !e.otherBody) || !targetRef || !target->ActiveInHierarchy()) return;
-            Component* comp = r.Get();
+            Component* comp = deliverRefs[i].Get();
             if (!comp) continue;
             switch (e.kind) {
                 case PendingEvent::TriggerEnter: comp->OnTriggerEnter(other); break;
@@ -84,17 +77,18 @@ void Deliver(const PendingEvent& e) {
                     c.transform = &c.gameObject->transform();
                     c.relativeVelocity = e.relativeVelocity;
                     c.impulse = e.impulse;
-                    c.contacts.reserve(e.contacts.size());
+                    c.contacts.swap(deliverContacts);  // lend the kept list to the callback
+                    c.contacts.clear();
                     for (const PendingContact& p : e.contacts)
                         c.contacts.push_back({p.point, p.normal, p.separation, p.thisCollider.Get(), p.otherCollider.Get()});
                     comp->OnCollisionEnter(c);
+                    deliverContacts.swap(c.contacts);
                     break;
                 }
             }
         }
     }
 }
-}  // namespace
 
 ColliderState* WorldImpl::ChildAt(const BodyState& b, int index) {
     const btCollisionShape* s = b.body->getCollisionShape();
@@ -120,7 +114,7 @@ Side WorldImpl::SideOf(const btCollisionObject* o, int childIndex) const {
 }
 
 void WorldImpl::ForgetPairs(const btCollisionObject* o) {
-    std::erase_if(pairs, [o](const auto& kv) { return kv.first.a == o || kv.first.b == o; });
+    std::erase_if(pairs, [o](const PairRecord& r) { return r.key.a == o || r.key.b == o; });
 }
 
 void WorldImpl::WakeTouching(const btCollisionObject* o) {
@@ -136,9 +130,9 @@ void WorldImpl::WakeTouching(const btCollisionObject* o) {
 }
 
 void WorldImpl::UpdateContacts() {
-    std::vector<Entry> entries;
+    std::vector<ContactEntry>& entries = contactEntries;
+    entries.clear();
     const int n = dispatcher.getNumManifolds();
-    entries.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -151,95 +145,97 @@ void WorldImpl::UpdateContacts() {
         PairKey k = std::less<const void*>()(o0, o1) ? PairKey{o0, o1} : PairKey{o1, o0};
         entries.push_back({k, m, d});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return KeyLess(x.key, y.key); });
+    std::sort(entries.begin(), entries.end(), [](const ContactEntry& x, const ContactEntry& y) { return KeyLess(x.key, y.key); });
 
-    std::vector<PendingEvent> events;
+    // Walk this step's pairs and last step's (both sorted by key) side by side: a pair in both
+    // lasts, one only in this step's begins, one only in last step's ends.
+    exitEvents.count = enterEvents.count = 0;
+    nextPairs.clear();
+    auto end = [this](const PairRecord& r) {
+        if (!r.trigger) return;
+        exitEvents.Add(PendingEvent::TriggerExit, r.colliderA, r.colliderB, r.bodyA, r.bodyB);
+        exitEvents.Add(PendingEvent::TriggerExit, r.colliderB, r.colliderA, r.bodyB, r.bodyA);
+    };
+    size_t old = 0;
     for (size_t i = 0; i < entries.size();) {
         size_t j = i;
         float minD = std::numeric_limits<float>::max();
         while (j < entries.size() && entries[j].key == entries[i].key) minD = std::min(minD, entries[j++].minDistance);
         const PairKey key = entries[i].key;
-        auto it = pairs.find(key);
-        const bool existed = it != pairs.end();
-        if (minD < (existed ? kKeepDistance : kEnterDistance)) {
-            if (existed) {
-                it->second.seen = steps;
-            } else {
-                // The deepest point tells which child collider of a compound touched.
-                const btPersistentManifold* bestM = entries[i].manifold;
-                int bestP = 0;
-                float best = std::numeric_limits<float>::max();
-                for (size_t e = i; e < j; ++e)
-                    for (int p = 0; p < entries[e].manifold->getNumContacts(); ++p)
-                        if (entries[e].manifold->getContactPoint(p).getDistance() < best) {
-                            best = entries[e].manifold->getContactPoint(p).getDistance();
-                            bestM = entries[e].manifold;
-                            bestP = p;
-                        }
-                const btManifoldPoint& bp = bestM->getContactPoint(bestP);
-                const bool aFirst = bestM->getBody0() == key.a;
-                const Side sa = SideOf(key.a, aFirst ? bp.m_index0 : bp.m_index1);
-                const Side sb = SideOf(key.b, aFirst ? bp.m_index1 : bp.m_index0);
-                if (sa.collider && sb.collider) {
-                    PairRecord rec;
-                    rec.trigger = sa.collider->trigger || sb.collider->trigger;
-                    rec.seen = steps;
-                    rec.colliderA = Ref<Collider>(sa.collider->owner);
-                    rec.colliderB = Ref<Collider>(sb.collider->owner);
-                    rec.bodyA = BodyRef(sa);
-                    rec.bodyB = BodyRef(sb);
-                    PendingEvent ea{rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter,
-                                    rec.colliderA, rec.colliderB, rec.bodyA, rec.bodyB};
-                    PendingEvent eb{ea.kind, rec.colliderB, rec.colliderA, rec.bodyB, rec.bodyA};
-                    if (!rec.trigger) {
-                        const btVector3 at = (bp.getPositionWorldOnA() + bp.getPositionWorldOnB()) * 0.5f;
-                        ea.relativeVelocity = ToGlm(VelocityAt(sb, at) - VelocityAt(sa, at));
-                        eb.relativeVelocity = -ea.relativeVelocity;
-                        for (size_t e = i; e < j; ++e) {
-                            const btPersistentManifold* m = entries[e].manifold;
-                            const bool first = m->getBody0() == key.a;
-                            for (int p = 0; p < m->getNumContacts(); ++p) {
-                                const btManifoldPoint& cp = m->getContactPoint(p);
-                                if (cp.getDistance() >= kKeepDistance) continue;
-                                // Bullet's normal points from body1 towards body0.
-                                const glm::vec3 nA = ToGlm(cp.m_normalWorldOnB) * (first ? 1.f : -1.f);
-                                const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-                                const Side pa = SideOf(key.a, first ? cp.m_index0 : cp.m_index1);
-                                const Side pb = SideOf(key.b, first ? cp.m_index1 : cp.m_index0);
-                                Ref<Collider> ca(pa.collider ? pa.collider->owner : nullptr);
-                                Ref<Collider> cb(pb.collider ? pb.collider->owner : nullptr);
-                                const float sep = cp.getDistance();
-                                ea.contacts.push_back({point, nA, sep, ca, cb});
-                                eb.contacts.push_back({point, -nA, sep, cb, ca});
-                                ea.impulse += nA * cp.getAppliedImpulse();
-                                eb.impulse -= nA * cp.getAppliedImpulse();
-                            }
-                        }
-                    }
-                    pairs.emplace(key, std::move(rec));
-                    events.push_back(std::move(ea));
-                    events.push_back(std::move(eb));
-                }
-            }
+        while (old < pairs.size() && KeyLess(pairs[old].key, key)) end(pairs[old++]);
+        const bool existed = old < pairs.size() && pairs[old].key == key;
+        if (existed) {
+            if (minD < kKeepDistance)
+                nextPairs.push_back(pairs[old]);
+            else
+                end(pairs[old]);
+            ++old;
+        } else if (minD < kEnterDistance) {
+            Begin(key, i, j);
         }
         i = j;
     }
+    while (old < pairs.size()) end(pairs[old++]);
+    pairs.swap(nextPairs);
 
-    std::vector<PendingEvent> exits;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.seen == steps) {
-            ++it;
-            continue;
+    for (size_t i = 0; i < exitEvents.count; ++i) Deliver(exitEvents.slots[i]);
+    for (size_t i = 0; i < enterEvents.count; ++i) Deliver(enterEvents.slots[i]);
+}
+
+void WorldImpl::Begin(const PairKey& key, size_t from, size_t to) {
+    const std::vector<ContactEntry>& entries = contactEntries;
+    // The deepest point tells which child collider of a compound touched.
+    const btPersistentManifold* bestM = entries[from].manifold;
+    int bestP = 0;
+    float best = std::numeric_limits<float>::max();
+    for (size_t e = from; e < to; ++e)
+        for (int p = 0; p < entries[e].manifold->getNumContacts(); ++p)
+            if (entries[e].manifold->getContactPoint(p).getDistance() < best) {
+                best = entries[e].manifold->getContactPoint(p).getDistance();
+                bestM = entries[e].manifold;
+                bestP = p;
+            }
+    const btManifoldPoint& bp = bestM->getContactPoint(bestP);
+    const bool aFirst = bestM->getBody0() == key.a;
+    const Side sa = SideOf(key.a, aFirst ? bp.m_index0 : bp.m_index1);
+    const Side sb = SideOf(key.b, aFirst ? bp.m_index1 : bp.m_index0);
+    if (!sa.collider || !sb.collider) return;
+    PairRecord& rec = nextPairs.emplace_back();
+    rec.key = key;
+    rec.trigger = sa.collider->trigger || sb.collider->trigger;
+    rec.colliderA = Ref<Collider>(sa.collider->owner);
+    rec.colliderB = Ref<Collider>(sb.collider->owner);
+    rec.bodyA = BodyRef(sa);
+    rec.bodyB = BodyRef(sb);
+    const auto kind = rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter;
+    enterEvents.Add(kind, rec.colliderA, rec.colliderB, rec.bodyA, rec.bodyB);
+    enterEvents.Add(kind, rec.colliderB, rec.colliderA, rec.bodyB, rec.bodyA);
+    if (rec.trigger) return;
+    PendingEvent& ea = enterEvents.slots[enterEvents.count - 2];  // taken after both Adds: a slot list may grow
+    PendingEvent& eb = enterEvents.slots[enterEvents.count - 1];
+    const btVector3 at = (bp.getPositionWorldOnA() + bp.getPositionWorldOnB()) * 0.5f;
+    ea.relativeVelocity = ToGlm(VelocityAt(sb, at) - VelocityAt(sa, at));
+    eb.relativeVelocity = -ea.relativeVelocity;
+    for (size_t e = from; e < to; ++e) {
+        const btPersistentManifold* m = entries[e].manifold;
+        const bool first = m->getBody0() == key.a;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& cp = m->getContactPoint(p);
+            if (cp.getDistance() >= kKeepDistance) continue;
+            // Bullet's normal points from body1 towards body0.
+            const glm::vec3 nA = ToGlm(cp.m_normalWorldOnB) * (first ? 1.f : -1.f);
+            const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+            const Side pa = SideOf(key.a, first ? cp.m_index0 : cp.m_index1);
+            const Side pb = SideOf(key.b, first ? cp.m_index1 : cp.m_index0);
+            Ref<Collider> ca(pa.collider ? pa.collider->owner : nullptr);
+            Ref<Collider> cb(pb.collider ? pb.collider->owner : nullptr);
+            const float sep = cp.getDistance();
+            ea.contacts.push_back({point, nA, sep, ca, cb});
+            eb.contacts.push_back({point, -nA, sep, cb, ca});
+            ea.impulse += nA * cp.getAppliedImpulse();
+            eb.impulse -= nA * cp.getAppliedImpulse();
         }
-        const PairRecord& r = it->second;
-        if (r.trigger) {
-            exits.push_back({PendingEvent::TriggerExit, r.colliderA, r.colliderB, r.bodyA, r.bodyB});
-            exits.push_back({PendingEvent::TriggerExit, r.colliderB, r.colliderA, r.bodyB, r.bodyA});
-        }
-        it = pairs.erase(it);
     }
-    for (const PendingEvent& e : exits) Deliver(e);
-    for (const PendingEvent& e : events) Deliver(e);
 }
 
 }  // namespace engine::physics_detail

@@ -59,6 +59,9 @@ bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& directio
 // Colliders touching or inside the sphere.
 std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = kAllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// The same into `out` (cleared first), reusing its capacity.
+void OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
 // Whether UseGlobal queries report triggers (false unless set).
 bool QueriesHitTriggers();

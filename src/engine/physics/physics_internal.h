@@ -3,21 +3,23 @@
 // colliders. Included by .cpp files, never by a header other code sees.
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/physics/collision.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 class Engine;
 class GameObject;
+class Transform;
 
 namespace physics_detail {
 
@@ -25,6 +27,11 @@ inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Pose of `t` in the frame of its ancestor `body` (body's world scale applied, its pose not), built
+// from the local poses in between. It depends on nothing the physics writes back, so a child
+// nobody moves gives the same bits every step, however far the body travels.
+void RelativePose(const Transform& t, const Transform& body, glm::vec3& pos, glm::quat& rot);
 
 // btCollisionObject::getUserIndex tells what the user pointer is.
 enum ObjectKind : int { kForeign = -1, kBodyObject = 1, kColliderObject = 2 };
@@ -93,16 +100,39 @@ struct PairKey {
     const btCollisionObject* b;
     bool operator==(const PairKey&) const = default;
 };
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-    }
-};
 struct PairRecord {
+    PairKey key;
     bool trigger = false;
-    long long seen = 0;
     Ref<Collider> colliderA, colliderB;  // sides of key.a and key.b when the pair began
     Ref<Rigidbody> bodyA, bodyB;
+};
+
+// One step's contact bookkeeping, kept between steps so that, once grown, it never allocates.
+struct ContactEntry {
+    PairKey key;
+    const btPersistentManifold* manifold;
+    float minDistance;
+};
+struct PendingContact {
+    glm::vec3 point, normal;
+    float separation;
+    Ref<Collider> thisCollider, otherCollider;
+};
+struct PendingEvent {
+    enum Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    Kind kind = TriggerEnter;
+    Ref<Collider> self, other;
+    Ref<Rigidbody> selfBody, otherBody;
+    glm::vec3 relativeVelocity{0.f};
+    glm::vec3 impulse{0.f};
+    std::vector<PendingContact> contacts;
+};
+// Events reuse their slots (and the slots' contact lists) from step to step.
+struct EventList {
+    std::vector<PendingEvent> slots;
+    size_t count = 0;
+    PendingEvent& Add(PendingEvent::Kind k, Ref<Collider> self, Ref<Collider> other, Ref<Rigidbody> selfBody,
+                      Ref<Rigidbody> otherBody);
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -130,6 +160,9 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<ColliderState*> dirtyColliders;
     std::vector<BodyState*> dirtyBodies;
+    std::vector<ColliderState*> flushColliders;  // Flush's and RebuildBody's kept buffers
+    std::vector<BodyState*> flushBodies;
+    std::vector<ColliderState*> kidsScratch;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no body uses them
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     bool filterDirty = false;
@@ -137,7 +170,13 @@ struct WorldImpl {
     bool queriesHitTriggers = false;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
     long long steps = 0;
-    std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+    std::vector<PairRecord> pairs;  // touching pairs, sorted by key
+    std::vector<PairRecord> nextPairs;
+    std::vector<ContactEntry> contactEntries;
+    EventList exitEvents, enterEvents;
+    std::vector<Component*> deliverComponents;
+    std::vector<Ref<Component>> deliverRefs;
+    std::vector<ContactPoint> deliverContacts;
 
     // physics_world.cpp: registration and rebuilding
     void AddBody(Rigidbody* rb);
@@ -172,6 +211,8 @@ struct WorldImpl {
 
     // contact_events.cpp
     void UpdateContacts();
+    void Begin(const PairKey& key, size_t from, size_t to);  // contactEntries[from, to) began touching
+    void Deliver(const PendingEvent& e);
     void ForgetPairs(const btCollisionObject* o);
     void WakeTouching(const btCollisionObject* o);
     Side SideOf(const btCollisionObject* o, int childIndex) const;

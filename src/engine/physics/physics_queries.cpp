@@ -141,7 +141,10 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const WorldImpl& w, QueryFilter f, const btCollisionObject* probe) : world(w), filter(f), probe(probe) {}
+    Overlaps(const WorldImpl& w, QueryFilter f, const btCollisionObject* probe, std::vector<ColliderState*>& found)
+        : world(w), filter(f), probe(probe), found(found) {
+        found.clear();
+    }
     bool needsCollision(btBroadphaseProxy* p) const override {
         return filter.Broad(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
@@ -157,7 +160,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     const WorldImpl& world;
     QueryFilter filter;
     const btCollisionObject* probe;
-    std::vector<ColliderState*> found;
+    std::vector<ColliderState*>& found;
 };
 }  // namespace
 
@@ -231,16 +234,23 @@ bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& directio
 std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                      QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+void OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                   QueryTriggerInteraction triggers) {
+    out.clear();
     WorldImpl* w = Live();
-    if (!w || !(radius > 0.f)) return out;
+    if (!w || !(radius > 0.f)) return;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    Overlaps cb(*w, {layerMask, HitsTriggers(*w, triggers)}, &probe);
+    thread_local std::vector<ColliderState*> found;  // queries never nest
+    Overlaps cb(*w, {layerMask, HitsTriggers(*w, triggers)}, &probe, found);
     w->world.contactTest(&probe, cb);
-    for (ColliderState* c : cb.found) out.push_back(c->owner);
-    return out;
+    for (ColliderState* c : found) out.push_back(c->owner);
 }
 
 bool QueriesHitTriggers() {

@@ -9,11 +9,22 @@
 namespace engine::physics_detail {
 
 namespace {
-// Relative poses of child colliders are recomputed from world poses each step, so allow for
-// rounding before calling one moved.
+// Relative poses come from local poses (RelativePose), so they only change when game code moves
+// a child; the tolerance absorbs a child re-placed at the same spot through world coordinates.
 bool Moved(const glm::vec3& a, const glm::vec3& b) { return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-4f))); }
 bool Turned(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) < 1.f - 1e-7f; }
 }  // namespace
+
+void RelativePose(const Transform& t, const Transform& body, glm::vec3& pos, glm::quat& rot) {
+    pos = glm::vec3(0.f);
+    rot = glm::quat(1.f, 0.f, 0.f, 0.f);
+    for (const Transform* x = &t; x && x != &body; x = x->Parent()) {
+        pos = x->LocalPosition() + x->LocalRotation() * (x->LocalScale() * pos);
+        rot = x->LocalRotation() * rot;
+    }
+    pos *= body.LossyScale();
+    rot = glm::normalize(rot);
+}
 
 void WorldImpl::Step(float dt) {
     SyncFromTransforms();
@@ -45,9 +56,10 @@ void WorldImpl::SyncFromTransforms() {
                 MarkDirty(c);  // moved out from under its body
                 continue;
             }
-            const glm::quat inv = glm::inverse(bt.Rotation());
-            if (Moved(inv * (t.Position() - bt.Position()), c.relPos) || Turned(glm::normalize(inv * t.Rotation()), c.relRot))
-                MarkDirty(b);
+            glm::vec3 relPos;
+            glm::quat relRot;
+            RelativePose(t, bt, relPos, relRot);
+            if (Moved(relPos, c.relPos) || Turned(relRot, c.relRot)) MarkDirty(b);
             continue;
         }
         if (!c.objectInWorld) continue;

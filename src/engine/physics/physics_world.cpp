@@ -255,13 +255,16 @@ BodyState* WorldImpl::BodyOf(const Rigidbody& rb) { return rb.m_state; }
 
 void WorldImpl::Flush() {
     for (int pass = 0; pass < 4 && (!dirtyColliders.empty() || !dirtyBodies.empty() || filterDirty); ++pass) {
-        std::vector<ColliderState*> cs;
+        // Swapped with kept buffers, so no pass allocates once they have grown.
+        std::vector<ColliderState*>& cs = flushColliders;
+        cs.clear();
         cs.swap(dirtyColliders);
         for (ColliderState* c : cs) {
             c->dirty = false;
             ResolveCollider(*c);
         }
-        std::vector<BodyState*> bs;
+        std::vector<BodyState*>& bs = flushBodies;
+        bs.clear();
         bs.swap(dirtyBodies);
         for (BodyState* b : bs) {
             b->dirty = false;

@@ -44,7 +44,8 @@ void AIDriver::Retarget() {
     const glm::vec3 pos = transform().Position();
     GameObject* best = nullptr;
     float bestD2 = std::numeric_limits<float>::infinity();
-    for (GameObject* g : TheWorld().FindGameObjectsWithTag(targetTag)) {
+    TheWorld().FindGameObjectsWithTag(targetTag, m_candidates);
+    for (GameObject* g : m_candidates) {
         if (g == gameObject() || !g->ActiveInHierarchy() || !g->GetComponent<VehicleController>()) continue;
         const glm::vec3 d = g->transform().Position() - pos;
         const float d2 = glm::dot(d, d);

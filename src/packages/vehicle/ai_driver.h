@@ -70,6 +70,7 @@ private:
     engine::Ref<VehicleController> m_car;
     mutable std::vector<engine::RaycastHit> m_hits;  // the sensors' casts, reused every step
     State m_state = State::Idle;
+    std::vector<engine::GameObject*> m_candidates;  // Retarget's search, reused
     float m_retargetTimer = 0.f;
     float m_stuckTimer = 0.f;
     float m_backOutTimer = 0.f;

@@ -91,7 +91,9 @@ bool Missile::Sweep(const glm::vec3& from, const glm::vec3& to, glm::vec3& point
         return true;
     }
     // The proximity fuse catches glancing passes the centre line misses.
-    for (Collider* c : Physics::OverlapSphere(to, m_flight.hitRadius, m_flight.hitMask, QueryTriggerInteraction::Ignore)) {
+    thread_local std::vector<Collider*> near;  // read through before anything can react
+    Physics::OverlapSphere(to, m_flight.hitRadius, near, m_flight.hitMask, QueryTriggerInteraction::Ignore);
+    for (Collider* c : near) {
         if (IsPartOf(c->gameObject(), owner)) continue;
         point = to;
         struck = c->gameObject();
@@ -162,7 +164,9 @@ GameObject* SeekTarget(const Launcher& launcher, const GameObject& muzzle, const
     const glm::vec3 fwd = muzzle.transform().Forward();
     GameObject* best = nullptr;
     float bestDist = launcher.range;
-    for (Collider* c : Physics::OverlapSphere(origin, launcher.range, launcher.seekMask, QueryTriggerInteraction::Ignore)) {
+    thread_local std::vector<Collider*> inRange;  // read through before anything can react
+    Physics::OverlapSphere(origin, launcher.range, inRange, launcher.seekMask, QueryTriggerInteraction::Ignore);
+    for (Collider* c : inRange) {
         if (IsPartOf(c->gameObject(), owner)) continue;
         GameObject* receiver = FindDamageReceiver(c->gameObject());
         if (!receiver || receiver == best || !receiver->ActiveInHierarchy()) continue;
@@ -183,7 +187,8 @@ Missile* LaunchMissile(Launcher& launcher, GameObject& muzzle) {
     if (!target) target = SeekTarget(launcher, muzzle, owner);
     const glm::vec3 pos = muzzle.transform().Position();
     const glm::vec3 dir = muzzle.transform().Forward();
-    GameObject* g = WeaponPool()->Spawn(kMissileTemplate, pos, LookRotation(dir));
+    static const std::string name(kMissileTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, pos, LookRotation(dir));
     if (!g) return nullptr;
     auto* m = g->GetComponent<Missile>();
     MissileFlight f;

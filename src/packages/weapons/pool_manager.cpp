@@ -7,6 +7,7 @@
 #include "packages/weapons/poolable.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace pkg::weapons {
 
@@ -112,6 +113,37 @@ void PoolManager::Prewarm(const std::string& templateName, int count) {
     }
 }
 
+namespace {
+// Lists of a pooled object's parts, reused from spawn to spawn. Spawn and Return nest (a
+// listener may spawn another effect), so each nesting level has its own list; a deque keeps the
+// outer levels' lists in place while a deeper one is added.
+template <class T>
+class PartsList {
+public:
+    PartsList() {
+        if (t_depth == t_levels.size()) t_levels.emplace_back();
+        m_list = &t_levels[t_depth++];
+    }
+    ~PartsList() { --t_depth; }
+    PartsList(const PartsList&) = delete;
+    PartsList& operator=(const PartsList&) = delete;
+    // obj's components of type T in its active hierarchy (or all of it).
+    std::vector<T*>& Of(const GameObject* obj, bool includeInactive = false) {
+        obj->GetComponentsInChildren<T>(*m_list, includeInactive);
+        return *m_list;
+    }
+
+private:
+    static thread_local std::deque<std::vector<T*>> t_levels;
+    static thread_local size_t t_depth;
+    std::vector<T*>* m_list;
+};
+template <class T>
+thread_local std::deque<std::vector<T*>> PartsList<T>::t_levels;
+template <class T>
+thread_local size_t PartsList<T>::t_depth = 0;
+}  // namespace
+
 GameObject* PoolManager::Spawn(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                                GameObject* parent) {
     Pool* pool = PoolFor(templateName);
@@ -143,11 +175,13 @@ GameObject* PoolManager::Spawn(const std::string& templateName, const glm::vec3&
     Ref<GameObject> ref(obj);
     obj->SetActive(true);  // wakes it (first use) and arms its lifetime
     if (!ref || p->m_idle) return ref.Get();
-    for (ParticleSystem* ps : obj->GetComponentsInChildren<ParticleSystem>()) {
+    PartsList<ParticleSystem> particles;
+    for (ParticleSystem* ps : particles.Of(obj)) {
         ps->Clear();
         if (ps->settings.playOnAwake) ps->Play();
     }
-    for (PoolListener* l : obj->GetComponentsInChildren<PoolListener>()) l->OnSpawn();
+    PartsList<PoolListener> listeners;
+    for (PoolListener* l : listeners.Of(obj)) l->OnSpawn();
     if (ref) p->onSpawn.Invoke();
     return ref.Get();
 }
@@ -165,15 +199,22 @@ void PoolManager::Despawn(GameObject* obj, float delay) {
 void PoolManager::Return(GameObject* obj, Poolable* p) {
     if (!obj || !p || p->m_idle) return;
     Ref<GameObject> ref(obj);
-    for (PoolListener* l : obj->GetComponentsInChildren<PoolListener>()) l->OnDespawn();
+    {
+        PartsList<PoolListener> listeners;
+        for (PoolListener* l : listeners.Of(obj)) l->OnDespawn();
+    }
     if (ref) p->onDespawn.Invoke();
     if (!ref || p->m_idle) return;
     p->m_idle = true;
     p->m_spawned = false;
-    for (ParticleSystem* ps : obj->GetComponentsInChildren<ParticleSystem>()) ps->Stop(true);
+    {
+        PartsList<ParticleSystem> particles;
+        for (ParticleSystem* ps : particles.Of(obj)) ps->Stop(true);
+    }
     obj->SetActive(false);
     obj->SetParent(IdleRoot(), false);
-    for (Rigidbody* rb : obj->GetComponentsInChildren<Rigidbody>(true)) {
+    PartsList<Rigidbody> bodies;
+    for (Rigidbody* rb : bodies.Of(obj, true)) {
         rb->SetVelocity(glm::vec3(0.f));
         rb->SetAngularVelocity(glm::vec3(0.f));
     }

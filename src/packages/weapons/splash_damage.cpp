@@ -25,9 +25,13 @@ std::vector<SplashHit> ApplySplashDamage(const glm::vec3& center, const SplashSe
         Rigidbody* body;
         float distance;
     };
-    std::vector<Push> pushes;
+    // Kept lists: both are done with before any damage goes out (which may set off another blast).
+    thread_local std::vector<Push> pushes;
+    thread_local std::vector<Collider*> overlaps;
+    pushes.clear();
     GameObject* directReceiver = FindDamageReceiver(directHit);
-    for (Collider* c : Physics::OverlapSphere(center, s.radius, s.layerMask)) {
+    Physics::OverlapSphere(center, s.radius, overlaps, s.layerMask);
+    for (Collider* c : overlaps) {
         GameObject* obj = c->gameObject();
         if (IsPartOf(obj, attacker)) continue;
         const float d = DistanceToBounds(center, c->GetBounds());

@@ -181,13 +181,15 @@ PoolManager* WeaponPool() {
 }
 
 GameObject* SpawnTracer(const glm::vec3& from, const glm::vec3& to, float speed) {
-    GameObject* g = WeaponPool()->Spawn(kTracerTemplate, from, LookRotation(to - from));
+    static const std::string name(kTracerTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, from, LookRotation(to - from));
     if (g) g->GetComponent<Tracer>()->Begin(from, to, speed);
     return g;
 }
 
 GameObject* SpawnMuzzleFlash(GameObject& muzzle, bool missile) {
-    GameObject* g = WeaponPool()->Spawn(kMuzzleFlashTemplate, muzzle.transform().Position(),
+    static const std::string name(kMuzzleFlashTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, muzzle.transform().Position(),
                                         muzzle.transform().Rotation(), &muzzle);
     if (g && missile) g->GetComponent<MuzzleFlash>()->scale = 2.2f;
     return g;
@@ -197,21 +199,24 @@ GameObject* SpawnImpact(const glm::vec3& point, const glm::vec3& normal, bool me
     // The sparks fly out along the emitter's up axis: turn it onto the surface normal.
     const glm::vec3 n = glm::length(normal) > 1e-4f ? glm::normalize(normal) : kUp;
     const glm::quat rot(kUp, n);
-    GameObject* g = WeaponPool()->Spawn(kImpactTemplate, point + n * 0.02f, rot);
+    static const std::string name(kImpactTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, point + n * 0.02f, rot);
     if (g && metal)
         if (AudioClip* clip = WeaponClip("metal_hit")) g->GetComponent<AudioSource>()->PlayOneShot(clip, 0.5f);
     return g;
 }
 
 GameObject* SpawnExplosion(const glm::vec3& point) {
-    GameObject* g = WeaponPool()->Spawn(kExplosionTemplate, point, glm::quat(1.f, 0.f, 0.f, 0.f));
+    static const std::string name(kExplosionTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, point, glm::quat(1.f, 0.f, 0.f, 0.f));
     if (g)
         if (AudioClip* clip = WeaponClip("explosion")) g->GetComponent<AudioSource>()->PlayOneShot(clip);
     return g;
 }
 
 GameObject* SpawnTrail(const glm::vec3& point) {
-    return WeaponPool()->Spawn(kTrailTemplate, point, EulerToQuat({-90.f, 0.f, 0.f}));
+    static const std::string name(kTrailTemplate);  // made once: Spawn takes a std::string
+    return WeaponPool()->Spawn(name, point, EulerToQuat({-90.f, 0.f, 0.f}));
 }
 
 AudioClip* WeaponClip(const char* name) {
