@@ -1,5 +1,6 @@
 #include "game/world/damage_manager.h"
 
+#include "game/audio/sound_manger_gp.h"
 #include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -211,7 +212,8 @@ void DamageManager::OnCollisionEnter(const engine::Collision& collision) {
             GameObjectsContainer* reg = GameObjectsContainer::Instance();
             if (engine::GameObject* boom = reg ? reg->boomParticle.Get() : nullptr)
                 if (auto* ps = boom->GetComponent<engine::ParticleSystem>()) ps->Play();
-            // trainHitClip: played by the gameplay sound manager once it exists.
+            if (SoundMangerGP* sound = reg ? reg->soundManagerGp.Get() : nullptr)
+                sound->PlayGenericSound(reg->prefabsContainer.trainHitClip);
         }
     }
 }
@@ -223,7 +225,9 @@ void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody)
     const float now = Now();
     if (IsPlayer() && now > effectsTime + 1.f) {
         pkg::fx::Haptics::HeavyImpact();
-        // Camera shake and the hit sound join here with the shake receiver and sound manager.
+        // The camera shake joins here with the shake receiver.
+        if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
+            if (SoundMangerGP* sound = reg->soundManagerGp.Get()) sound->PlayVehiclesHitSound();
         effectsTime = now;
     }
     const bool faster = Speed(m_body.Get()) > Speed(otherBody);

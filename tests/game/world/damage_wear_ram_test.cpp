@@ -1,5 +1,8 @@
 // Wear and recovery, and ramming: the angle and speed table, each side hitting with its own
 // damage, and the player's hit banner.
+#include "engine/audio/sounds.h"
+#include "engine/audio/audio_source.h"
+#include "game/audio/sound_manger_gp.h"
 #include "damage_fixture.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +149,30 @@ TEST_F(RamTest, OnlyTheTargetTagIsRammedAndATrainHitDoesNoDamage) {
     Collide(player, other);
     EXPECT_FLOAT_EQ(other->HP, 100.f);
     EXPECT_FALSE(reg->ui.DamageInfoObject->ActiveInHierarchy());
+}
+
+TEST_F(RamTest, ThePlayersImpactsAndTrainHitsAreHeardOncePerTheirSpacing) {
+    auto* sound = engine::GameObject::Create("SoundManagerGP")->AddComponent<SoundMangerGP>();
+    auto* fx = engine::GameObject::Create("Effects")->AddComponent<engine::AudioSource>();
+    fx->SetPlayOnAwake(false);
+    sound->actionSoundAudioSource = fx;
+    reg->soundManagerGp = sound;
+    reg->prefabsContainer.vehiclesHitClip = engine::Sounds::Get("vehicle_hit");
+    reg->prefabsContainer.trainHitClip = engine::Sounds::Get("metal_hit");
+    RunFor(2.2f);  // past the first impact's and train hit's spacings
+
+    Drive(player, 10.f, 0.f);
+    Crash();
+    EXPECT_EQ(fx->Clip(), reg->prefabsContainer.vehiclesHitClip);
+    EXPECT_TRUE(fx->IsPlaying());
+    fx->Stop();
+    Crash();
+    EXPECT_FALSE(fx->IsPlaying()) << "one impact sound a second";
+
+    DamageManager* train = Vehicle("Train");
+    Collide(player, train);
+    EXPECT_EQ(fx->Clip(), reg->prefabsContainer.trainHitClip);
+    EXPECT_TRUE(fx->IsPlaying());
 }
 
 }  // namespace
