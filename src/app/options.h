@@ -20,7 +20,7 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string screenshot;   // PNG written from the last drawn frame at exit
-    int quality = -1;         // -1: the stored setting
+    int quality = -1;         // -1: the default level (a settings panel applies the stored one)
     // Stored as the menus' choices before the first scene loads (-1: keep the stored value).
     int mode = -1;
     int level = -1;
