@@ -11,6 +11,7 @@
 
 #include "content/data/content_db.h"
 #include "content/gameplay/template_names.h"
+#include "content/gameplay/vehicle_build.h"
 
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
@@ -54,12 +55,16 @@ struct Battle {
         for (auto& g : match.reg->levelController->EnemyInstantiatorToEnable) g->GetComponent<AIGroup>()->m_EnableSpawning = false;
         const auto& enemies = MatchScenario::Db().enemies;
         engine::GameObject* truck = match.reg->player.Get();
-        const glm::vec3 centre = truck->transform().Position();
+        // A ring round the arena's middle: round the spawn point it would reach past the walls.
+        const glm::vec3 centre(0.f);
         for (int i = 0; i < kEnemies; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / kEnemies;
             const float r = 28.f + 10.f * static_cast<float>(i % 2);
             engine::GameObject* g = engine::GameObject::Create("BenchGroup", nullptr);
-            g->transform().SetPositionAndRotation(centre + glm::vec3(std::sin(a) * r, 1.5f, std::cos(a) * r),
+            // On the ground with the wheels under it, as the levels place their groups.
+            const auto& kind = enemies[static_cast<size_t>(i) % enemies.size()];
+            const float lift = content::RideHeight(kind.wheels) + 0.3f;
+            g->transform().SetPositionAndRotation(glm::vec3(centre.x + std::sin(a) * r, lift, centre.z + std::cos(a) * r),
                                                   engine::EulerToQuat({0.f, glm::degrees(a) + 180.f, 0.f}));
             auto* group = g->AddComponent<AIGroup>();
             group->enemyTemplates = {content::templates::Enemy(enemies[static_cast<size_t>(i) % enemies.size()].id)};

@@ -25,7 +25,9 @@ public:
 protected:
     void Awake() override {
         OnMessage(pkg::weapons::kApplyDamage,
-                  [this](const std::any& a) { hits.push_back(std::any_cast<pkg::weapons::DamageMessage>(a)); });
+                  [this](const std::any& a) {
+                      if (const auto* m = pkg::weapons::AsDamageMessage(a)) hits.push_back(*m);
+                  });
     }
 };
 

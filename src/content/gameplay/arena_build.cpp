@@ -156,6 +156,7 @@ std::shared_ptr<EnvironmentLook> MakeEnvironmentLook(const EnvironmentDef& env) 
 
 namespace {
 constexpr float kBarrierHeight = 40.f;
+constexpr float kGroundDepth = 20.f;
 }
 
 std::vector<ArenaPiece> PrepareArena(const LevelDef& level, const EnvironmentLook& look) {
@@ -171,7 +172,8 @@ std::vector<ArenaPiece> PrepareArena(const LevelDef& level, const EnvironmentLoo
         auto mat = look.ground->Clone();
         mat->textureTiling = extent / look.def.ground.tile;
         g.meshes.push_back({Shapes::Plane(extent.x, extent.y, 1, 1.f), mat});
-        g.boxSize = {extent.x, 1.f, extent.y};
+        // Deep, so the heaviest cars pressed into it by a crash are pushed back up, never through.
+        g.boxSize = {extent.x, kGroundDepth, extent.y};
         pieces.push_back(std::move(g));
     }
 

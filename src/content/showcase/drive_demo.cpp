@@ -97,7 +97,7 @@ protected:
     void Awake() override {
         OnMessage(pkg::weapons::kApplyDamage, [this](const std::any& a) {
             if (health <= 0.f) return;
-            health -= std::any_cast<pkg::weapons::DamageMessage>(a).amount;
+            if (const auto* m = pkg::weapons::AsDamageMessage(a)) health -= m->amount;
             if (health > 0.f) return;
             pkg::fx::ShatterOptions o;
             o.pieces = 14;

@@ -36,7 +36,7 @@ protected:
     void Awake() override {
         m_full = health;
         OnMessage(kApplyDamage, [this](const std::any& a) {
-            health -= std::any_cast<DamageMessage>(a).amount;
+            if (const auto* m = AsDamageMessage(a)) health -= m->amount;
             if (health > 0.f || !gameObject()->ActiveSelf()) return;
             pkg::fx::ShatterOptions o;
             o.pieces = 10;

@@ -143,6 +143,11 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip) return;
+    // Room for the most one-shots a source keeps, once, so a firing gun allocates nothing.
+    if (m_playbacks.capacity() < kMaxOneShots + 1) {
+        m_playbacks.reserve(kMaxOneShots + 1);
+        m_finished.reserve(kMaxFinished + kMaxOneShots + 1);
+    }
     Prune();
     size_t shots = 0;
     for (const Playback& p : m_playbacks) shots += p.oneShot;

@@ -94,7 +94,7 @@ void DamageManager::Awake() {
     smokeDamage = 0.25f * HP;
     tyresDamages = 0.25f * HP;
     OnMessage(pkg::weapons::kApplyDamage, [this](const std::any& payload) {
-        if (const auto* m = std::any_cast<pkg::weapons::DamageMessage>(&payload))
+        if (const auto* m = pkg::weapons::AsDamageMessage(payload))
             ApplyDamage(m->amount, m->attacker.Get());
         else if (const auto* i = std::any_cast<int>(&payload))
             ApplyDamage(*i);

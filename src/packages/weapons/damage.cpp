@@ -14,7 +14,7 @@ GameObject* DeliverDamage(GameObject* hit, float amount, GameObject* attacker) {
     GameObject* receiver = FindDamageReceiver(hit);
     if (!receiver) return nullptr;
     engine::Ref<GameObject> keep(receiver);
-    receiver->SendMessage(kApplyDamage, DamageMessage{amount, engine::Ref<GameObject>(attacker)});
+    SendDamage(receiver, DamageMessage{amount, engine::Ref<GameObject>(attacker)});
     return keep.Get();
 }
 

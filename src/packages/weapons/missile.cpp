@@ -108,7 +108,7 @@ void Missile::Explode(const glm::vec3& point, GameObject* directHit) {
     Ref<Missile> self(this);
     ReleaseTrail();
     SpawnExplosion(point);
-    ApplySplashDamage(point, m_flight.splash, m_flight.owner.Get(), directHit);
+    ApplySplashDamage(point, m_flight.splash, m_flight.owner.Get(), directHit, m_splashHits);
     if (self) GetComponent<Poolable>()->Despawn();
 }
 

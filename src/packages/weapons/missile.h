@@ -9,6 +9,8 @@
 #include "packages/weapons/poolable.h"
 #include "packages/weapons/splash_damage.h"
 
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
@@ -55,6 +57,8 @@ private:
     float m_age = 0.f;
     bool m_flying = false;
     engine::Ref<engine::GameObject> m_trail;
+    // The last blast's hits, kept so a pooled missile's blast allocates nothing.
+    std::vector<SplashHit> m_splashHits;
 };
 
 // The package's missile template (a body, fins and a glowing exhaust).

@@ -20,7 +20,14 @@ float DistanceToBounds(const glm::vec3& p, const Bounds& b) {
 std::vector<SplashHit> ApplySplashDamage(const glm::vec3& center, const SplashSettings& s, GameObject* attacker,
                                          GameObject* directHit) {
     std::vector<SplashHit> hits;
-    if (s.radius <= 0.f) return hits;
+    ApplySplashDamage(center, s, attacker, directHit, hits);
+    return hits;
+}
+
+void ApplySplashDamage(const glm::vec3& center, const SplashSettings& s, GameObject* attacker, GameObject* directHit,
+                       std::vector<SplashHit>& hits) {
+    hits.clear();
+    if (s.radius <= 0.f) return;
     struct Push {
         Rigidbody* body;
         float distance;
@@ -65,10 +72,9 @@ std::vector<SplashHit> ApplySplashDamage(const glm::vec3& center, const SplashSe
         h.amount = s.damage * (1.f - std::clamp(h.distance / s.radius, 0.f, 1.f));
         if (h.amount <= 0.f) continue;
         if (GameObject* g = h.receiver.Get())
-            g->SendMessage(kApplyDamage, DamageMessage{h.amount, Ref<GameObject>(attacker)});
+            SendDamage(g, DamageMessage{h.amount, Ref<GameObject>(attacker)});
     }
     std::erase_if(hits, [](const SplashHit& h) { return h.amount <= 0.f; });
-    return hits;
 }
 
 }  // namespace pkg::weapons

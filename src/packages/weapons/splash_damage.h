@@ -27,5 +27,9 @@ struct SplashSettings {
 // `attacker` is named in the message and never hurt; `directHit` (may be null) counts as touching.
 std::vector<SplashHit> ApplySplashDamage(const glm::vec3& center, const SplashSettings& settings,
                                          engine::GameObject* attacker, engine::GameObject* directHit = nullptr);
+// The same into `hits` (cleared first), so a caller that keeps the vector allocates nothing. The
+// vector must be the caller's own: a receiver's death may set off another blast meanwhile.
+void ApplySplashDamage(const glm::vec3& center, const SplashSettings& settings, engine::GameObject* attacker,
+                       engine::GameObject* directHit, std::vector<SplashHit>& hits);
 
 }  // namespace pkg::weapons
