@@ -1,4 +1,5 @@
 // The named sound effects: each name plays its clips, in 3D at a point or flat, and is recorded.
+#include "engine/audio/sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -40,6 +41,38 @@ TEST_F(SoundEffectsTest, AtAPositionEachClipPlaysThereIn3D) {
         EXPECT_EQ(s->transform().Position(), glm::vec3(5.f, 1.f, -3.f));
     }
     EXPECT_EQ(shots[0]->Clip()->Name(), "explosion");
+}
+
+TEST_F(SoundEffectsTest, PositionalPlayersAreReusedOnceTheirSoundHasEnded) {
+    auto shots = [&] {
+        std::vector<engine::AudioSource*> out;
+        for (auto* s : W().FindObjectsOfType<engine::AudioSource>())
+            if (s->gameObject()->Name() == "One shot audio") out.push_back(s);
+        return out;
+    };
+    ASSERT_TRUE(SoundEffects::Play("Explosion", {1.f, 0.f, 0.f}));
+    ASSERT_EQ(shots().size(), 1u);
+    // Two at once need two players.
+    ASSERT_TRUE(SoundEffects::Play("Explosion", {2.f, 0.f, 0.f}));
+    EXPECT_EQ(shots().size(), 2u);
+    RunFor(engine::Sounds::Get("explosion")->Length() + 0.2f);
+    // Both are idle now: the next one reuses a player, at its own point, and survives scene loads.
+    ASSERT_TRUE(SoundEffects::Play("Explosion", {7.f, 1.f, 2.f}));
+    const auto now = shots();
+    ASSERT_EQ(now.size(), 2u);
+    int playing = 0;
+    for (auto* s : now) {
+        if (!s->IsPlaying()) continue;
+        ++playing;
+        EXPECT_EQ(s->transform().Position(), glm::vec3(7.f, 1.f, 2.f));
+        EXPECT_EQ(s->gameObject()->GetScene(), E().Scenes().PersistentScene());
+    }
+    EXPECT_EQ(playing, 1);
+    // Past the players kept, a burst still plays every sound.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(SoundEffects::Play("Explosion", {0.f, 0.f, float(i)}));
+    int busy = 0;
+    for (auto* s : shots()) busy += s->IsPlaying();
+    EXPECT_EQ(busy, 21);
 }
 
 TEST_F(SoundEffectsTest, WithoutAPositionItPlaysFlatFromOneLastingSource) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace pkg::fx {
 
@@ -37,6 +38,7 @@ struct State {
     std::map<std::string, int> counts;
     std::set<std::string> warned;
     Ref<AudioSource> flat;
+    std::vector<Ref<AudioSource>> voices;  // 3D one-shot players, reused once their sound ends
 };
 
 State& S() {
@@ -57,6 +59,24 @@ AudioSource* FlatSource() {
     s.flat = Ref<AudioSource>(src);
     return src;
 }
+// An idle 3D player, made when all are busy (up to kVoices): a positional effect then costs no new
+// object, so a fight's impacts allocate nothing. Null when all are busy.
+constexpr size_t kVoices = 16;
+AudioSource* Voice3D() {
+    State& s = S();
+    for (const Ref<AudioSource>& v : s.voices)
+        if (AudioSource* src = v.Get(); src && !src->IsPlaying()) return src;
+    std::erase_if(s.voices, [](const Ref<AudioSource>& v) { return !v.Get(); });
+    if (s.voices.size() >= kVoices) return nullptr;
+    s.voices.reserve(kVoices);
+    GameObject* g = GameObject::Create("One shot audio");
+    DontDestroyOnLoad(g);
+    auto* src = g->AddComponent<AudioSource>();
+    src->SetPlayOnAwake(false);
+    src->SetSpatialBlend(1.f);
+    s.voices.push_back(Ref<AudioSource>(src));
+    return src;
+}
 }  // namespace
 
 bool SoundEffects::Play(const std::string& name) { return PlayAt(name, nullptr); }
@@ -75,10 +95,16 @@ bool SoundEffects::PlayAt(const std::string& name, const glm::vec3* position) {
         AudioClip* clip = Sounds::Get(layer.clip);
         if (!clip) continue;
         const float v = layer.volume * s.volume;
-        if (position)
-            AudioSource::PlayClipAtPoint(clip, *position, v);
-        else
+        if (!position) {
             FlatSource()->PlayOneShot(clip, v);
+        } else if (AudioSource* voice = Voice3D()) {
+            voice->transform().SetPosition(*position);
+            voice->SetVolume(v);
+            voice->SetClip(clip);
+            voice->Play();
+        } else {
+            AudioSource::PlayClipAtPoint(clip, *position, v);
+        }
     }
     s.history.push_back(name);
     if (s.history.size() > kHistory) s.history.pop_front();
