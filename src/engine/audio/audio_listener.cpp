@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -66,9 +67,24 @@ double AudioListener::AudioTime() {
     return (s.paused ? s.pausedAt : now) - s.pausedTotal;
 }
 
+namespace {
+std::vector<Ref<AudioListener>>& EnabledListeners() {
+    static std::vector<Ref<AudioListener>> listeners;
+    return listeners;
+}
+}  // namespace
+
+void AudioListener::OnEnable() { EnabledListeners().push_back(Ref<AudioListener>(this)); }
+
+void AudioListener::OnDisable() {
+    std::erase_if(EnabledListeners(), [this](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == this; });
+}
+
 AudioListener* AudioListener::Active() {
-    Engine* e = Engine::TryGet();
-    return e ? e->GetWorld().FindObjectOfType<AudioListener>() : nullptr;
+    if (!Engine::TryGet()) return nullptr;
+    for (const Ref<AudioListener>& l : EnabledListeners())
+        if (AudioListener* a = l.Get(); a && a->IsActiveAndEnabled()) return a;
+    return nullptr;
 }
 
 void AudioListener::ResetState() {

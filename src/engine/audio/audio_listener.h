@@ -24,6 +24,11 @@ public:
 
     // Back to volume 1, not paused. A new engine keeps the volume but restarts the audio clock.
     static void ResetState();
+
+protected:
+    // Enabled listeners register themselves, so finding the active one is no scene search.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

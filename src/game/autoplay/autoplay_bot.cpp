@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay_bot.h"
 
+#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
@@ -68,7 +69,8 @@ void AutoplayBot::OnDestroy() {
 }
 
 void AutoplayBot::Update() {
-    if (MainMenu::Instance()) {
+    // The scene's name first: looking for a menu that is not there is a search of every object.
+    if (engine::Engine::Get().Scenes().ActiveSceneName() == Constants::mainMenuName && MainMenu::Instance()) {
         Menus();
         return;
     }
