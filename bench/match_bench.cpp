@@ -80,7 +80,8 @@ struct Battle {
         PlayerPrefsHandler::SetBulletCount(1000000);
         PlayerPrefsHandler::SetMissileCount(1000000);
         match.state->ShootBulletInputFlag = match.state->ShootMissileInputFlag = true;
-        for (int i = 0; i < 360; ++i) Frame();  // intro over, everyone engaged, pools warm
+        // A minute in: intro over, everyone engaged, the effect pools grown to what the fight needs.
+        for (int i = 0; i < 3600; ++i) Frame();
     }
 
     void Frame() {
