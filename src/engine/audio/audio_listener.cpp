@@ -74,7 +74,11 @@ std::vector<Ref<AudioListener>>& EnabledListeners() {
 }
 }  // namespace
 
-void AudioListener::OnEnable() { EnabledListeners().push_back(Ref<AudioListener>(this)); }
+void AudioListener::OnEnable() {
+    auto& all = EnabledListeners();
+    std::erase_if(all, [](const Ref<AudioListener>& l) { return !l.Get(); });  // gone with their scenes
+    all.push_back(Ref<AudioListener>(this));
+}
 
 void AudioListener::OnDisable() {
     std::erase_if(EnabledListeners(), [this](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == this; });
