@@ -42,26 +42,13 @@ void Pause(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     GameObject* settings = BuildSettingsPanel(canvas, true);
     ui.inventoryPannel = BuildInventoryPanel(canvas, true);
     refs.pauseSettingsPanel = settings;
-    struct Entry {
-        GameObject* panel;
-        const char* name;
-        const char* label;
-        Icon icon;
-        float x;
-    };
-    for (const Entry& e : {Entry{settings, "btnSettings", "SETTINGS", Icon::Gear, 0.f}}) {
-        Button* b = RoundButton(e.name, m.card, e.icon, HexColor(0x3A4560), 150.f);
-        Place(b, kBottom, kCenter, {e.x, 150.f}, {150.f, 150.f});
-        Label("Caption", b->gameObject(), e.label, 32.f)->rectTransform()->Place(kBottom, kTop, {0.f, -4.f}, {260.f, 44.f});
-        if (!e.panel) {
-            b->SetInteractable(false);  // this build has no such panel
-            continue;
-        }
-        Ref<GameObject> target(e.panel);
-        b->onClick.AddListener([target] {
-            if (GameObject* p = target.Get()) p->SetActive(true);
-        });
-    }
+    Button* b = RoundButton("btnSettings", m.card, Icon::Gear, HexColor(0x3A4560), 150.f);
+    Place(b, kBottom, kCenter, {0.f, 150.f}, {150.f, 150.f});
+    Label("Caption", b->gameObject(), "SETTINGS", 32.f)->rectTransform()->Place(kBottom, kTop, {0.f, -4.f}, {260.f, 44.f});
+    Ref<GameObject> target(settings);
+    b->onClick.AddListener([target] {
+        if (GameObject* p = target.Get()) p->SetActive(true);
+    });
 }
 
 void GameOver(GameObject* canvas, UI& ui) {

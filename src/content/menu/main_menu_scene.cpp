@@ -17,16 +17,6 @@ using namespace content::menu_panels;
 
 namespace content {
 
-namespace {
-
-// A panel another screen provides, or a "coming soon" stand-in while it has none.
-GameObject* OrPlaceholder(GameObject* built, GameObject* canvas, const std::string& name, const std::string& title) {
-    if (built) return built;
-    return PlaceholderScreen(canvas, name, title, "Coming soon to the arena.");
-}
-
-}  // namespace
-
 void BuildMainMenuScene() {
     // The wallet is created with the first scene and lives on; a later copy removes itself.
     if (!Data_Container::Instance()) GameObject::Create("Data_Container")->AddComponent<Data_Container>();
@@ -55,8 +45,8 @@ void BuildMainMenuScene() {
     menu->envObj = showroom.environment;
     menu->envObj->SetActive(false);
 
-    menu->settingsPanel = OrPlaceholder(BuildSettingsPanel(dialogs, false), dialogs, "SettingsPanel", "SETTINGS");
-    menu->inventoryPannel = OrPlaceholder(BuildInventoryPanel(dialogs, false), dialogs, "InventoryPanel", "INVENTORY");
+    menu->settingsPanel = BuildSettingsPanel(dialogs, false);
+    menu->inventoryPannel = BuildInventoryPanel(dialogs, false);
 
     GameObject* rateUs = BuildRateUsPanel(dialogs);
     BuildQuitDialog(dialogs, menu, rateUs);
