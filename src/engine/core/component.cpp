@@ -5,8 +5,24 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace engine {
+namespace {
+
+std::string DescribeOwner(const void* owner) {
+    const auto* c = static_cast<const Component*>(owner);
+    int status = 0;
+    char* type = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+    std::string out = fmt::format("{} on '{}'", status == 0 && type ? type : typeid(*c).name(),
+                                  c->gameObject() ? c->gameObject()->Name() : std::string("?"));
+    std::free(type);
+    return out;
+}
+
+}  // namespace
 
 Component::~Component() = default;
 
@@ -45,8 +61,12 @@ RoutineHandle Component::StartRoutine(Routine r) {
     }
     const uint64_t id = ++m_nextRoutineId;
     Ref<Component> self(this);
+    r.SetOwnerType(typeid(*this).name());
     ++m_routineDepth;
-    const bool running = r.Begin();
+    const bool running = [&] {
+        RoutineOwnerScope owner(this, &DescribeOwner);
+        return r.Begin();
+    }();
     --m_routineDepth;
     if (!self.Get()) return {};
     RoutineHandle h{Id(), id};
@@ -89,6 +109,7 @@ void Component::DropStoppedRoutines() {
 
 void Component::TickRoutines() {
     Ref<Component> self(this);
+    RoutineOwnerScope owner(this, &DescribeOwner);
     ++m_routineDepth;
     // Index loop: routines started during a resume join the list and wait for the next frame.
     const size_t n = m_routines.size();

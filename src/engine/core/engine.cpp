@@ -26,6 +26,7 @@ Engine::~Engine() {
     m_scenes.reset();
     m_world.reset();
     m_store.reset();
+    LiveRoutines(true);
     g_current = nullptr;
 }
 

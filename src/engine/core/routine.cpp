@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 
 #include <array>
+#include <cxxabi.h>
+#include <cstdlib>
 #include <new>
 
 namespace engine {
@@ -22,15 +24,34 @@ bool WaitOver(const WaitState& w, const Clock& c) {
     return true;
 }
 
+thread_local const void* t_owner = nullptr;
+thread_local std::string (*t_describeOwner)(const void*) = nullptr;
+thread_local Routine::promise_type* t_liveFrames = nullptr;
+
+std::string Demangled(const char* type) {
+    if (!type) return "no owner";
+    int status = 0;
+    char* d = abi::__cxa_demangle(type, nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : type;
+    std::free(d);
+    return out;
+}
+
+std::string OwnerText(const Routine::promise_type& p) {
+    if (t_owner && t_describeOwner) return t_describeOwner(t_owner);
+    return Demangled(p.ownerType);
+}
+
 void Rethrow(Routine::Handle h) {
     if (h.promise().error) {
         auto e = std::exchange(h.promise().error, nullptr);
+        const char* name = h.promise().name;
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
-            Log::Error("timed sequence failed: {}", ex.what());
+            Log::Error("timed sequence {} of {} failed: {}", name, OwnerText(h.promise()), ex.what());
         } catch (...) {
-            Log::Error("timed sequence failed");
+            Log::Error("timed sequence {} of {} failed", name, OwnerText(h.promise()));
         }
     }
 }
@@ -81,6 +102,41 @@ thread_local FrameListsCloser t_framesCloser;
 std::size_t FrameClass(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
 
 }  // namespace
+
+Routine::promise_type::promise_type(SiteTag, const char* fn) : name(fn ? fn : "?") {
+    nextLive = t_liveFrames;
+    if (nextLive) nextLive->prevLive = this;
+    t_liveFrames = this;
+}
+
+Routine::promise_type::~promise_type() {
+    if (child) child.destroy();
+    if (prevLive)
+        prevLive->nextLive = nextLive;
+    else if (t_liveFrames == this)
+        t_liveFrames = nextLive;
+    if (nextLive) nextLive->prevLive = prevLive;
+}
+
+RoutineOwnerScope::RoutineOwnerScope(const void* owner, std::string (*describe)(const void*))
+    : m_prevOwner(t_owner), m_prevDescribe(t_describeOwner) {
+    t_owner = owner;
+    t_describeOwner = describe;
+}
+
+RoutineOwnerScope::~RoutineOwnerScope() {
+    t_owner = m_prevOwner;
+    t_describeOwner = m_prevDescribe;
+}
+
+std::vector<std::string> LiveRoutines(bool log) {
+    std::vector<std::string> out;
+    for (const Routine::promise_type* p = t_liveFrames; p; p = p->nextLive) {
+        out.push_back(fmt::format("{} ({})", p->name, Demangled(p->ownerType)));
+        if (log) Log::Warning("timed sequence {} of {} outlived its owner", p->name, Demangled(p->ownerType));
+    }
+    return out;
+}
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);

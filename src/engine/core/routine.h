@@ -8,8 +8,11 @@
 // Parameters are taken by value; never make a routine from a capturing temporary lambda.
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace engine {
@@ -32,15 +35,24 @@ public:
         WaitState wait;
         std::coroutine_handle<promise_type> child;  // owned: a nested routine being awaited
         std::exception_ptr error;
+        // The coroutine's own function (the default argument is taken where the frame is made) and
+        // the component type that runs it, so a failure or a leaked frame can be told apart in logs.
+        const char* name;
+        const char* ownerType = nullptr;
+        promise_type* prevLive = nullptr;  // every live frame of this thread, for the leak report
+        promise_type* nextLive = nullptr;
+
+        // The tag keeps a coroutine's own arguments from ever choosing this constructor.
+        struct SiteTag {};
+        explicit promise_type(SiteTag = {}, const char* fn = __builtin_FUNCTION());
+        promise_type(const promise_type&) = delete;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
-        ~promise_type() {
-            if (child) child.destroy();
-        }
+        ~promise_type();
         // Frames come from size-classed free lists, so starting a routine in steady play costs
         // no heap allocation once a frame of its size has been freed before.
         static void* operator new(std::size_t size);
@@ -61,6 +73,10 @@ public:
     ~Routine() { Reset(); }
 
     bool Valid() const { return static_cast<bool>(m_h); }
+    const char* Name() const { return m_h ? m_h.promise().name : ""; }
+    void SetOwnerType(const char* type) {
+        if (m_h) m_h.promise().ownerType = type;
+    }
     bool Done() const { return !m_h || m_h.done(); }
     void Reset() {
         if (m_h) m_h.destroy();
@@ -107,5 +123,23 @@ WaitAwaiter WaitReal(float realSeconds);
 WaitAwaiter NextFrame();
 WaitAwaiter Frames(int n);
 WaitAwaiter Until(std::function<bool()> predicate);
+
+// Who is resuming routines on this thread right now: failures are logged with this owner's name.
+// Set by the component that runs them; `describe` is called only when something is logged.
+class RoutineOwnerScope {
+public:
+    RoutineOwnerScope(const void* owner, std::string (*describe)(const void*));
+    ~RoutineOwnerScope();
+    RoutineOwnerScope(const RoutineOwnerScope&) = delete;
+    RoutineOwnerScope& operator=(const RoutineOwnerScope&) = delete;
+
+private:
+    const void* m_prevOwner;
+    std::string (*m_prevDescribe)(const void*);
+};
+
+// Frames still alive on this thread ("name (owner type)"); logs each as a warning when `log`.
+// The engine calls this once its objects are gone: anything left then was kept outside a component.
+std::vector<std::string> LiveRoutines(bool log);
 
 }  // namespace engine
