@@ -4,6 +4,7 @@
 #include "content/gameplay/gameplay_content.h"
 
 #include "game/progress/data_container.h"
+#include "game/world/damage_manager.h"
 #include "game/progress/player_prefs_handler.h"
 
 #include "engine/core/game_object.h"
@@ -64,6 +65,24 @@ uint64_t MatchScenario::PlacementHash() const {
         mix(rb->gameObject()->Name().data(), rb->gameObject()->Name().size());
         mix(&p, sizeof p);
         mix(&q, sizeof q);
+    }
+    return h;
+}
+
+uint64_t MatchScenario::StateHash() const {
+    uint64_t h = PlacementHash();
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (DamageManager* d : m_engine->GetWorld().FindObjectsOfType<DamageManager>()) {
+        mix(d->gameObject()->Name().data(), d->gameObject()->Name().size());
+        mix(&d->HP, sizeof d->HP);
+    }
+    if (state) mix(&state->enemiesKilled, sizeof state->enemiesKilled);
+    if (Data_Container* wallet = Data_Container::Instance()) {
+        const int coins = wallet->Coins();
+        mix(&coins, sizeof coins);
     }
     return h;
 }

@@ -41,6 +41,9 @@ public:
 
     // Every body's exact pose (bit patterns), in hierarchy order: equal only for equal runs.
     uint64_t PlacementHash() const;
+    // The placements plus every vehicle's health, the kill count and the wallet: the whole state a
+    // run's outcome is made of.
+    uint64_t StateHash() const;
 
     GameObjectsContainer* reg = nullptr;
     GameStateHandler* state = nullptr;
