@@ -22,6 +22,7 @@ def main():
         jsonfmt.write(os.path.join(root, "levels", f"career_{i:02d}.json"), lv)
     jsonfmt.write(os.path.join(root, "levels", "survival.json"), modes.survival())
     jsonfmt.write(os.path.join(root, "levels", "flags.json"), modes.flags())
+    jsonfmt.write(os.path.join(root, "levels", "free_drive.json"), modes.free_drive())
     print("wrote", os.path.normpath(root))
 
 

@@ -1,4 +1,5 @@
-"""The survival arena (endless waves that escalate) and the flag-mode arena (flags and opponent starts)."""
+"""The survival arena (endless waves that escalate), the flag-mode arena (flags and opponent starts) and
+the free-drive playground."""
 import math
 
 from . import enemies, layout
@@ -78,4 +79,22 @@ def flags():
         "flagMode": {"m_SpawnPoints": spots, "enemySpawnPoints": starts,
                      "m_Prefabs": ["rammer_scout", "rammer_spiker", "gunner_jeep", "missile_buggy", "heavy_hauler"],
                      "initialWaitTimeToStart": 8, "enemyRespawnWait": 5},
+    }
+
+
+def free_drive():
+    """The free-drive playground: jumps and things to knock over, nobody to fight and nothing to collect
+    (free drive pays nothing, so it cannot be farmed)."""
+    w = d = 200
+    rng = layout.Rng(9090)
+    arena = layout.Arena(w, d, rng)
+    arena.reserve(0, -80, 14)
+    ramps, _ = arena.ramps(10, 12)
+    for ramp in ramps:
+        ramp.pop("stuntType", None)
+    return {
+        "name": "Free Drive", "environment": "desert_canyon",
+        "arena": {"size": [w, d], "wallHeight": 5, "wallThickness": 2, "wallColor": "wall", "wallTopColor": "wallTop"},
+        "playerPosition": {"position": [0, 0.5, -80], "rotation": [0, 0, 0]},
+        "obstacles": arena.props("desert_canyon", 34), "ramps": ramps,
     }

@@ -43,7 +43,9 @@ std::map<int, std::string> ScanCareer(const fs::path& dataDir) {
     if (ec) throw ContentError("levels", "", "cannot read the folder " + (dataDir / "levels").string());
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".json" || name == "survival.json" || name == "flags.json") continue;
+        if (entry.path().extension() != ".json" || name == "survival.json" || name == "flags.json" ||
+            name == "free_drive.json")
+            continue;
         const std::string stem = entry.path().stem().string();
         const std::string digits = stem.rfind("career_", 0) == 0 ? stem.substr(7) : "";
         bool ok = !digits.empty() && digits.size() <= 3;
@@ -51,7 +53,7 @@ std::map<int, std::string> ScanCareer(const fs::path& dataDir) {
         if (!ok)
             throw ContentError("levels/" + name, "",
                                "unexpected level file (career levels are career_00.json, career_01.json, ...; "
-                               "plus survival.json and flags.json)");
+                               "plus survival.json, flags.json and free_drive.json)");
         const int index = std::stoi(digits);
         if (CareerFile(index) != "levels/" + name)
             throw ContentError("levels/" + name, "", "career level files are numbered with two digits: " + CareerFile(index));
@@ -76,9 +78,10 @@ ContentDb LoadContent(const fs::path& dataDir) {
                                std::to_string(kMinCareerLevels));
 
     const std::string kEnvironments = "environments.json", kEnemies = "enemies.json", kTrucks = "trucks.json",
-                      kInventory = "inventory.json", kSurvival = "levels/survival.json", kFlags = "levels/flags.json";
+                      kInventory = "inventory.json", kSurvival = "levels/survival.json", kFlags = "levels/flags.json",
+                      kFreeDrive = "levels/free_drive.json";
     // Biggest first: the worker that takes trucks.json sets the pace.
-    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kSurvival, kFlags};
+    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kSurvival, kFlags, kFreeDrive};
     for (int i = 0; i < count; ++i) files.push_back(CareerFile(i));
     const ParsedFiles parsed(dataDir, files);
 
@@ -95,6 +98,7 @@ ContentDb LoadContent(const fs::path& dataDir) {
     }
     db.survival = LoadLevel(parsed.Get(kSurvival), kSurvival, LevelType::SurvivalMode, db);
     db.flags = LoadLevel(parsed.Get(kFlags), kFlags, LevelType::FlagsMode, db);
+    db.freeDrive = LoadFreeDrive(parsed.Get(kFreeDrive), kFreeDrive, db);
     return db;
 }
 

@@ -28,6 +28,7 @@ struct ContentDb {
     std::vector<LevelDef> careerLevels;        // by level index (career_00.json first)
     LevelDef survival;
     LevelDef flags;
+    LevelDef freeDrive;                        // no groups, kill target or collectibles
     std::vector<InventoryPackDef> inventory;   // one pack per consumable
 
     const EnemyDef* FindEnemy(std::string_view id) const;

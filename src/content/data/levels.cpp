@@ -56,6 +56,21 @@ public:
             r.Fail("flagMode", "only the flag-mode level (levelType 2) has flagMode");
     }
 
+    // The free-drive arena: the arena, props and ramps of a level, with nobody to fight, nothing to win
+    // and nothing that pays (free drive is replayed at will, so it must not be a coin farm).
+    void ReadFreeDrive(Reader& r) {
+        for (const char* key : {"levelType", "groups", "tagetkill", "flagMode"})
+            if (r.Has(key)) r.Fail(key, "free drive has no enemies, kill target or mode; leave it out");
+        for (const char* key : {"pickups", "items", "coins"})
+            if (r.Has(key)) r.Fail(key, "free drive pays nothing: no pickups, items or coins");
+        m_level.name = r.String("name");
+        ReadEnvironment(r);
+        r.Object("arena", [&](Reader& a) { ReadArena(a); });
+        r.Object("playerPosition", [&](Reader& p) { m_level.playerPosition = ReadPlacement(p); });
+        r.OptionalObjects("obstacles", [&](Reader& o, size_t) { m_level.obstacles.push_back(ReadObstacle(o)); });
+        r.OptionalObjects("ramps", [&](Reader& o, size_t) { m_level.ramps.push_back(ReadRamp(o)); });
+    }
+
 private:
     void ReadEnvironment(Reader& r) {
         m_level.environment = r.String("environment");
@@ -223,6 +238,13 @@ LevelDef LoadLevel(const Json& root, const std::string& rel, LevelType expected,
     LevelDef level;
     level.file = rel;
     ReadRoot(root, rel, [&](Reader& r) { LevelReader(level, refs).Read(r, expected); });
+    return level;
+}
+
+LevelDef LoadFreeDrive(const Json& root, const std::string& rel, const ContentDb& refs) {
+    LevelDef level;
+    level.file = rel;
+    ReadRoot(root, rel, [&](Reader& r) { LevelReader(level, refs).ReadFreeDrive(r); });
     return level;
 }
 

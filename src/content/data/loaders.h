@@ -16,6 +16,8 @@ std::vector<EnvironmentDef> LoadEnvironments(const Json& root, const std::string
 std::vector<InventoryPackDef> LoadInventory(const Json& root, const std::string& rel);
 // `refs` already holds the enemies and environments the level names.
 LevelDef LoadLevel(const Json& root, const std::string& rel, LevelType expected, const ContentDb& refs);
+// The free-drive arena: a level's arena, props and ramps only.
+LevelDef LoadFreeDrive(const Json& root, const std::string& rel, const ContentDb& refs);
 
 // Pieces shared by trucks and enemies.
 Palette ReadPalette(Reader& r, std::string_view key, std::span<const char* const> required);

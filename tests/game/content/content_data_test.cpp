@@ -51,6 +51,13 @@ TEST_F(ShippedContent, HasEveryFileAndTheCountsTheGameExpects) {
     EXPECT_EQ(Db().flags.levelType, LevelType::FlagsMode);
     ASSERT_TRUE(Db().flags.flagMode.has_value());
     EXPECT_GE(Db().flags.flagMode->enemySpawnPoints.size(), 5u);  // six cars at most: the player and five
+    // Free drive: things to jump and knock over, nobody to fight, nothing that pays.
+    const LevelDef& free = Db().freeDrive;
+    EXPECT_FALSE(free.ramps.empty());
+    EXPECT_FALSE(free.obstacles.empty());
+    EXPECT_TRUE(free.groups.empty());
+    EXPECT_EQ(free.tagetkill, 0);
+    EXPECT_TRUE(free.pickups.empty() && free.items.empty() && free.coins.empty());
     for (Consumable c : {Consumable::Health, Consumable::Missiles, Consumable::Bullets, Consumable::Nitro})
         EXPECT_GT(Db().Pack(c).price, 0);
 }

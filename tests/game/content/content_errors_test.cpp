@@ -136,6 +136,10 @@ std::vector<Case> Cases() {
         {"flag mode in a career level", "levels/career_00.json", Edit("levels/career_00.json", [](json& j) { j["flagMode"] = json::object(); return "flagMode"; }), "only the flag-mode level"},
         {"survival of the wrong type", "levels/survival.json", Edit("levels/survival.json", [](json& j) { j["levelType"] = 0; return "levelType"; }), "must be 1"},
         {"too few opponent starts", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["enemySpawnPoints"].erase(4); j["flagMode"]["enemySpawnPoints"].erase(3); return "flagMode.enemySpawnPoints"; }), "at least 5 entries, got 3"},
+        {"enemies in free drive", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["groups"] = json::array(); return "groups"; }), "free drive has no enemies"},
+        {"coins in free drive", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["coins"] = json::array(); return "coins"; }), "free drive pays nothing"},
+        {"free drive without a spawn", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j.erase("playerPosition"); return "playerPosition"; }), "missing"},
+        {"free drive missing", "levels/free_drive.json", [](const fs::path& d) { fs::remove(d / "levels/free_drive.json"); return ""; }, "cannot open"},
         {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1] = "tank"; return "flagMode.m_Prefabs[1]"; }), "no enemy kind \"tank\""},
         // Files: missing, gaps, strays, syntax, keys written twice.
         {"career level missing", "levels/career_12.json", [](const fs::path& d) { fs::remove(d / "levels/career_12.json"); return ""; }, "without gaps"},
