@@ -39,6 +39,8 @@ void RegisterAll(engine::Engine& e) {
     e.Scenes().sceneLoaded.AddListener([](const std::string&) { AdvanceFeaturesManager::Ensure(); });
     // A match: the level for the stored mode, the stored truck, the HUD and its panels.
     e.Scenes().Register("GamePlay", [](engine::SceneBuilder& b) { b.Step([] { BuildGameplayScene(); }); });
+    // The menu's free mode: the same scene on the free-drive arena, no enemies and no outcome.
+    e.Scenes().Register("FreeDrive", [](engine::SceneBuilder& b) { b.Step([] { BuildGameplayScene(true); }); });
     // Everything the renderer and the UI kit can do, on one screen.
     e.Scenes().Register("Showcase", [](engine::SceneBuilder& b) {
         b.Step([] {
@@ -46,7 +48,7 @@ void RegisterAll(engine::Engine& e) {
             BuildUiShowcase();
         });
     });
-    // The vehicle and weapon packages, playable: drive, jump, ram and shoot.
+    // The vehicle and weapon packages, playable: drive, jump, ram and shoot (for developers).
     e.Scenes().Register("Drive", [](engine::SceneBuilder& b) { b.Step([] { BuildDriveDemo(); }); });
     // The weapon and effects packages firing at breakable props.
     e.Scenes().Register("WeaponsDemo", [](engine::SceneBuilder& b) { b.Step([] { BuildWeaponsDemo(); }); });

@@ -22,7 +22,8 @@ void FillPickupPrefabs(PrefabsContainer& prefabs);
 void FillSoundPrefabs(PrefabsContainer& prefabs);
 // The gameplay scene's sound player (music, jingles, effects), built into the scene being made.
 SoundMangerGP* BuildGameplaySoundManager();
-// Builds the "GamePlay" scene into the scene being made.
-void BuildGameplayScene();
+// Builds the "GamePlay" scene into the scene being made; with `freeDrive`, the "FreeDrive" scene:
+// the same HUD, panels and loading screen around the free-drive arena.
+void BuildGameplayScene(bool freeDrive = false);
 
 }  // namespace content

@@ -1,6 +1,7 @@
-// The "GamePlay" scene: the registry and match flags with the catalogue, the 3D set pieces, the
-// HUD, panels and loading screen, the player's input, and the gameplay controller last (it starts
-// the match when it wakes, so everything it reaches must exist before it).
+// The "GamePlay" scene (and "FreeDrive", the same with the free-drive arena): the registry and
+// match flags with the catalogue, the 3D set pieces, the HUD, panels and loading screen, the
+// player's input, and the gameplay controller last (it starts the match when it wakes, so
+// everything it reaches must exist before it).
 #include "content/ad_services.h"
 #include "content/content.h"
 #include "content/gameplay/gameplay_content.h"
@@ -80,7 +81,7 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
 
 }  // namespace
 
-void BuildGameplayScene() {
+void BuildGameplayScene(bool freeDrive) {
     EnsureAdServices();
     // Shots, blasts and wrecks come from the weapon pool: have it (and its templates) from the start.
     pkg::weapons::WeaponPool();
@@ -111,7 +112,11 @@ void BuildGameplayScene() {
     BuildGameplayLoadingScreen(canvases.loading, ui);
     AttachPanelBehaviours(*reg, refs);
 
-    GameObject::Create("GameController")->AddComponent<GameController>();
+    // Woken once its scene values are set: it starts the level as it wakes.
+    GameObject* controller = GameObject::Create("GameController");
+    controller->SetActive(false);
+    controller->AddComponent<GameController>()->freeDrive = freeDrive;
+    controller->SetActive(true);
 }
 
 }  // namespace content

@@ -1,4 +1,4 @@
-// The levels: one template per career level, the survival arena and the flag-mode arena.
+// The levels: one template per career level, the survival, flag-mode and free-drive arenas.
 // Instantiating one builds the arena in its environment's look, the LevelController with the
 // spawn point and kill target, the enemy groups (inactive until the controller wakes them) and
 // the collectibles. The controller's Awake spawns the stored truck inside that same call.
@@ -201,6 +201,7 @@ void RegisterLevelTemplates(const ContentDb& db) {
         RegisterLevel(db, templates::CareerLevel(static_cast<int>(i)), db.careerLevels[i], lift, looks);
     RegisterLevel(db, templates::kSurvivalLevel, db.survival, lift, looks);
     RegisterLevel(db, templates::kFlagsLevel, db.flags, lift, looks);
+    RegisterLevel(db, templates::kFreeDriveLevel, db.freeDrive, lift, looks);
 }
 
 void FillTruckAndLevelPrefabs(const ContentDb& db, PrefabsContainer& prefabs) {
@@ -211,6 +212,7 @@ void FillTruckAndLevelPrefabs(const ContentDb& db, PrefabsContainer& prefabs) {
         prefabs.careerModeLevels.push_back(templates::CareerLevel(static_cast<int>(i)));
     prefabs.survivalMode = templates::kSurvivalLevel;
     prefabs.flagsMode = templates::kFlagsLevel;
+    prefabs.freeDriveMode = templates::kFreeDriveLevel;
 }
 
 }  // namespace content

@@ -8,10 +8,11 @@ namespace content::templates {
 // Player trucks by stored index, enemies by their data id.
 inline std::string PlayerTruck(int index) { return "PlayerTruck_" + std::to_string(index); }
 inline std::string Enemy(const std::string& id) { return "Enemy_" + id; }
-// Levels by stored index; the survival and flag arenas.
+// Levels by stored index; the survival, flag and free-drive arenas.
 inline std::string CareerLevel(int index) { return "Level_Career_" + std::to_string(index); }
 inline const std::string kSurvivalLevel = "Level_Survival";
 inline const std::string kFlagsLevel = "Level_Flags";
+inline const std::string kFreeDriveLevel = "Level_FreeDrive";
 
 // Collectibles: each template's root is the placement root (the pickup component sits on a
 // grandchild, so "the grandparent" is the root).

@@ -149,7 +149,7 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
                                  MainMenu* m = ref.Get();
                                  if (!m) return;
                                  menu_click::Play();
-                                 Load(m, "Drive");
+                                 Load(m, Constants::freeDriveName);
                              });
     // Cash mode is paid for with a rewarded video; the mode opens when the video has paid out.
     ModeCard cash = Card(p, "btnCashMode", "CASH MODE", "Watch a video, win big", HexColor(0x8A4DFF), CoinIcon(),

@@ -10,6 +10,8 @@ struct Constants {
     inline static const std::string shatterTag = "Shatter";
     inline static const std::string gamePlayName = "GamePlay";
     inline static const std::string mainMenuName = "MainMenu";
+    // The gameplay scene built for free drive (the menu's free mode).
+    inline static const std::string freeDriveName = "FreeDrive";
     // The shared one-second wait of sequences that tick once a second.
     static constexpr float waitOneSecond = 1.f;
 };

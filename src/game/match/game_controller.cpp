@@ -59,9 +59,40 @@ void GameController::StartLevel() {
         PlayerPrefsHandler::SetSelectedLevel(level);
     }
 
+    std::string levelTemplate;
+    if (freeDrive) {
+        // No kills to count and no clock: only the driving, the truck's bars and the pause.
+        SetActive(reg->ui.enemyBar, false);
+        SetParentActive(reg->ui.timerText, false);
+        SetParentActive(reg->ui.flagsCountText, false);
+        levelTemplate = reg->prefabsContainer.freeDriveMode;
+        if (levelTemplate.empty()) engine::Log::Error("No free-drive arena in the catalogue");
+    } else {
+        levelTemplate = ModeLevel(*reg, level);
+    }
+    if (!levelTemplate.empty()) {
+        // The level's own controller spawns the truck inside this call.
+        if (engine::GameObject* root = engine::Engine::Get().GetWorld().Instantiate(levelTemplate))
+            reg->levelController = root->GetComponent<LevelController>();
+    }
+
+    using pkg::vehicle::MobileControlType;
+    using pkg::vehicle::VehicleSettings;
+    VehicleSettings::SetMobileControl(engine::Prefs::GetInt("Controls", 0) == 0 ? MobileControlType::TouchButtons
+                                                                                : MobileControlType::SteeringWheel);
+
+    if (auto* intro = reg->cinematicCamera.Get()) {
+        if (!intro->target) intro->target = reg->player;
+        intro->gameObject()->SetActive(true);
+    }
+    SetActive(reg->ui.gamePlayHud, false);
+    StartRoutine(EndIntro());
+}
+
+std::string GameController::ModeLevel(GameObjectsContainer& reg, int level) {
     m_mode = PlayerPrefsHandler::SelectedMode();
-    const PrefabsContainer& prefabs = reg->prefabsContainer;
-    const UI& ui = reg->ui;
+    const PrefabsContainer& prefabs = reg.prefabsContainer;
+    const UI& ui = reg.ui;
     std::string levelTemplate;
     switch (m_mode) {
         case LevelController::ArcadeMode:
@@ -87,23 +118,7 @@ void GameController::StartLevel() {
             engine::Log::Warning("Stored mode {} is unknown; no level is started", m_mode);
             break;
     }
-    if (!levelTemplate.empty()) {
-        // The level's own controller spawns the truck inside this call.
-        if (engine::GameObject* root = engine::Engine::Get().GetWorld().Instantiate(levelTemplate))
-            reg->levelController = root->GetComponent<LevelController>();
-    }
-
-    using pkg::vehicle::MobileControlType;
-    using pkg::vehicle::VehicleSettings;
-    VehicleSettings::SetMobileControl(engine::Prefs::GetInt("Controls", 0) == 0 ? MobileControlType::TouchButtons
-                                                                                : MobileControlType::SteeringWheel);
-
-    if (auto* intro = reg->cinematicCamera.Get()) {
-        if (!intro->target) intro->target = reg->player;
-        intro->gameObject()->SetActive(true);
-    }
-    SetActive(ui.gamePlayHud, false);
-    StartRoutine(EndIntro());
+    return levelTemplate;
 }
 
 void GameController::Start() {

@@ -19,6 +19,7 @@ namespace pkg::weapons {
 class Launcher;
 }
 class Items;
+class GameObjectsContainer;
 
 class GameController : public Singleton<GameController>, public LevelRewardReceiver {
 public:
@@ -29,6 +30,9 @@ public:
     // Set in the scene: start with `playerToTest` whatever the garage stored.
     bool isTesting = false;
     int playerToTest = 0;
+    // Set in the scene: free drive. The free-drive arena starts whatever mode is stored, with no
+    // enemies, kill target or outcome; the HUD, controls and pause panel are the match's own.
+    bool freeDrive = false;
     float skyboxRotation = 0.f;
     // Flag mode's countdown, in seconds; the countdown itself comes with flag mode.
     int timeLeft = 0;
@@ -107,7 +111,7 @@ public:
     engine::Event<> onFlagModeEnemyDead;
     engine::Event<glm::vec3> onDamageValue;
 
-    // The mode read when the match started (-1 before).
+    // The mode read when the match started (-1 before, and in free drive: no match to decide).
     int StartedMode() const { return m_mode; }
 
 protected:
@@ -118,6 +122,8 @@ protected:
 
 private:
     void StartLevel();
+    // The level template of the stored mode, with its HUD bars set; empty when there is none.
+    std::string ModeLevel(GameObjectsContainer& reg, int level);
     void LoadScene(const std::string& name);
     engine::Routine EndIntro();
     engine::Routine TimeScaleAfter(float waitTime, float value);

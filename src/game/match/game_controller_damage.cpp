@@ -48,6 +48,8 @@ void GameController::IsNearToDieDangerHealthZone() {
 }
 
 void GameController::EnemyKilled() {
+    // Free drive has no kill count and nothing to win (the P test key lands here too).
+    if (freeDrive) return;
     GameStateHandler* state = GameStateHandler::Instance();
     if (!state) return;
     ++state->enemiesKilled;

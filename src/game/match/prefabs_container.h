@@ -15,6 +15,8 @@ struct PrefabsContainer {
     std::vector<std::string> careerModeLevels;
     std::string survivalMode;
     std::string flagsMode;
+    // The arena of free drive: no enemies, no target (GameController::freeDrive).
+    std::string freeDriveMode;
     // Templates dropped by a destroyed enemy (a uniform pick) and the death effects shown at a kill.
     std::vector<std::string> rewardsOnKill;
     std::vector<std::string> deathEffectsParticles;

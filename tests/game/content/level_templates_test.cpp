@@ -37,6 +37,7 @@ std::vector<LevelCase> AllLevels(const content::ContentDb& db) {
         out.push_back({content::templates::CareerLevel(static_cast<int>(i)), &db.careerLevels[i]});
     out.push_back({content::templates::kSurvivalLevel, &db.survival});
     out.push_back({content::templates::kFlagsLevel, &db.flags});
+    out.push_back({content::templates::kFreeDriveLevel, &db.freeDrive});
     return out;
 }
 

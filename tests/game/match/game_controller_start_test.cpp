@@ -69,6 +69,36 @@ TEST_F(MatchTest, StoredLevelOutOfRangeIsClampedAndStored) {
     }
 }
 
+class FreeDriveModeTest : public MatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FreeDriveModeTest, FreeDriveStartsItsArenaWhateverModeIsStoredAndNeverWins) {
+    StartFreeDrive(GetParam());
+    ASSERT_TRUE(reg->levelController);
+    EXPECT_EQ(reg->levelController->gameObject()->Name(), "FreeDrive");
+    ASSERT_TRUE(reg->player);
+    EXPECT_EQ(reg->player->Name(), "Truck0");
+    EXPECT_EQ(gc->StartedMode(), -1) << "no match for the bot or the match log";
+    EXPECT_FALSE(reg->ui.enemyBar->ActiveSelf());
+    EXPECT_FALSE(reg->ui.timerText->gameObject()->Parent()->ActiveSelf());
+    EXPECT_FALSE(reg->ui.flagsCountText->gameObject()->Parent()->ActiveSelf());
+    EXPECT_EQ(gc->timeLeft, 0);
+    EXPECT_TRUE(Intro()->ActiveSelf());
+
+    RunFor(GameController::kIntroLength + 0.1f);
+    EXPECT_FALSE(Intro()->ActiveSelf());
+    EXPECT_TRUE(reg->ui.gamePlayHud->ActiveSelf());
+    EXPECT_FALSE(reg->ui.infoPanel->ActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+
+    // A kill target of 0 is reached at once: a kill (or the P key) must not start a win.
+    gc->EnemyKilled();
+    RunFor(1.f);
+    EXPECT_EQ(state->enemiesKilled, 0);
+    EXPECT_FALSE(state->isLevelWinCalledFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredModes, FreeDriveModeTest, ::testing::Values(0, 1, 2, 5));
+
 TEST_F(MatchTest, UnknownModeStartsNoLevel) {
     StartMatch(5);
     EXPECT_FALSE(reg->levelController);

@@ -1,7 +1,7 @@
 #pragma once
 // A gameplay scene in miniature: the registry with every HUD reference the match code touches,
 // the match flags, two tiny truck templates and one level template per mode. The level templates
-// carry one enemy group each, inactive until woken.
+// carry one enemy group each, inactive until woken; the free-drive arena carries none.
 #include "support/engine_fixture.h"
 
 #include "game/match/game_controller.h"
@@ -48,6 +48,12 @@ protected:
                 return root;
             });
         }
+        // The free-drive arena: no groups and no target.
+        W().RegisterTemplate("FreeDrive", [this](GameObject* parent) {
+            GameObject* root = GameObject::Create("FreeDrive", parent);
+            root->AddComponent<LevelController>()->playerPosition.position = spawnAt;
+            return root;
+        });
         state = GameObject::Create("GameState")->AddComponent<GameStateHandler>();
         reg = GameObject::Create("Registry")->AddComponent<GameObjectsContainer>();
         auto& p = reg->prefabsContainer;
@@ -55,6 +61,7 @@ protected:
         p.careerModeLevels = {"Career0", "Career1"};
         p.survivalMode = "Survival";
         p.flagsMode = "Flags";
+        p.freeDriveMode = "FreeDrive";
         UI& ui = reg->ui;
         for (auto* o : {&ui.gamePlayHud, &ui.playerControlsPanel, &ui.indicationCanvas, &ui.enemyBar,
                         &ui.pausePanel, &ui.infoPanel, &ui.recoverHealthPannel, &ui.watchVideoToGetReward,
@@ -84,6 +91,16 @@ protected:
     GameController* StartMatch(int mode) {
         PlayerPrefsHandler::SetSelectedMode(mode);
         gc = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        return gc;
+    }
+    // The free-drive scene's controller: the scene value is set before it wakes.
+    GameController* StartFreeDrive(int storedMode) {
+        PlayerPrefsHandler::SetSelectedMode(storedMode);
+        engine::GameObject* obj = engine::GameObject::Create("GameController");
+        obj->SetActive(false);
+        gc = obj->AddComponent<GameController>();
+        gc->freeDrive = true;
+        obj->SetActive(true);
         return gc;
     }
     engine::GameObject* Intro() const { return reg->cinematicCamera->gameObject(); }
