@@ -193,11 +193,16 @@ TEST_F(PhysicsTest, DestroyingBodiesMidContactIsSafe) {
 TEST_F(PhysicsTest, EngineMayGoBeforeThePhysicsWorld) {
     Ground();
     Box({0.f, 0.5f, 0.f});
-    Ball({0.f, 3.f, 0.f})->AddComponent<ContactRecorder>();
+    auto* log = Ball({0.f, 3.f, 0.f})->AddComponent<ContactRecorder>();
     StepFor(1.f);
+    ASSERT_FALSE(log->collisions.empty()) << "the ball should be resting on the box, mid-contact";
+    ASSERT_EQ(World().SimulatedObjectCount(), 3);
     m_engine.reset();
+    // Every body and collider left the simulation as its object went with the engine.
+    EXPECT_EQ(PhysicsWorld::Current(), m_physics.get());
+    EXPECT_EQ(World().SimulatedObjectCount(), 0);
     m_physics.reset();
-    SUCCEED();
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
 }
 
 TEST_F(PhysicsTest, DisablingColliderOrObjectTakesItOutOfTheSimulation) {

@@ -16,18 +16,30 @@ struct Probe : Component {
     int steps = 0;
     bool cleaned = false;
     bool flag = false;
+    // Set: the next Update starts WaitThenMark on this wait and notes the frame.
+    std::function<WaitAwaiter()> startInUpdate;
+    long long startedFrame = -1;
+
+    void Update() override {
+        if (!startInUpdate) return;
+        startedFrame = Time::FrameCount();
+        StartRoutine(WaitThenMark(startInUpdate()));
+        startInUpdate = nullptr;
+    }
 
     Routine WaitThenMark(WaitAwaiter w) {
         co_await std::move(w);
         resumedFrame = Time::FrameCount();
     }
-    Routine Counting() {
+    Routine Counting() { return CountInto(&steps, &cleaned); }
+    // Counts into storage that may outlive the probe, so a destroyed probe can still be checked.
+    static Routine CountInto(int* counter, bool* cleanedFlag) {
         struct Guard {
             bool* f;
             ~Guard() { *f = true; }
-        } g{&cleaned};
+        } g{cleanedFlag};
         for (;;) {
-            ++steps;
+            ++*counter;
             co_await NextFrame();
         }
     }
@@ -59,7 +71,8 @@ struct WaitCase {
     const char* name;
     std::function<WaitAwaiter()> make;
     float timeScale;
-    long long expectedFrame;  // started at frame 0, 1/60 s frames
+    long long expectedFrame;  // frames after the start, 1/60 s frames; -1: never
+    bool inUpdate = false;    // started inside the probe's Update, just before its routines resume
 };
 
 }  // namespace
@@ -75,6 +88,12 @@ TEST_F(RoutineTest, ResumeFrameOfEachWait) {
         {"real wait at time scale 0 ends on time", [] { return WaitReal(0.5f); }, 0.f, 30},
         {"real wait at time scale 0.01", [] { return WaitReal(1.f); }, 0.01f, 60},
         {"frames at time scale 0", [] { return Frames(2); }, 0.f, 2},
+        // Started inside an Update, the same frame's resume pass must not end the wait.
+        {"zero seconds from an Update", [] { return Wait(0.f); }, 1.f, 1, true},
+        {"condition already true from an Update", [] { return Until([] { return true; }); }, 1.f, 1, true},
+        {"real wait of zero from an Update", [] { return WaitReal(0.f); }, 1.f, 1, true},
+        {"next frame from an Update", [] { return NextFrame(); }, 1.f, 1, true},
+        {"half a game second from an Update", [] { return Wait(0.5f); }, 1.f, 30, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,9 +101,17 @@ TEST_F(RoutineTest, ResumeFrameOfEachWait) {
         SetUp();
         Time::SetTimeScale(c.timeScale);
         Probe* p = MakeProbe();
-        const long long start = Time::FrameCount();
-        p->StartRoutine(p->WaitThenMark(c.make()));
+        long long start = Time::FrameCount();
+        if (c.inUpdate) {
+            p->startInUpdate = c.make;
+        } else {
+            p->StartRoutine(p->WaitThenMark(c.make()));
+        }
         RunFrames(200);
+        if (c.inUpdate) {
+            ASSERT_GE(p->startedFrame, 0) << "the probe never started its wait";
+            start = p->startedFrame;
+        }
         EXPECT_EQ(p->resumedFrame < 0 ? -1 : p->resumedFrame - start, c.expectedFrame);
     }
 }
@@ -124,32 +151,37 @@ TEST_F(RoutineTest, StopRulesAndCleanUp) {
         const char* name;
         std::function<void(Probe*, RoutineHandle)> stop;
         bool stops;
+        bool destroys;
+        int steps;  // 3 by the stop; the stop itself comes between frames
     };
     const Case cases[] = {
-        {"deactivating the object", [](Probe* p, RoutineHandle) { p->gameObject()->SetActive(false); }, true},
-        {"destroying the object", [](Probe* p, RoutineHandle) { Destroy(p->gameObject()); }, true},
-        {"stop by handle", [](Probe* p, RoutineHandle h) { p->StopRoutine(h); }, true},
-        {"stop all", [](Probe* p, RoutineHandle) { p->StopAllRoutines(); }, true},
-        {"disabling the component alone", [](Probe* p, RoutineHandle) { p->SetEnabled(false); }, false},
+        {"deactivating the object", [](Probe* p, RoutineHandle) { p->gameObject()->SetActive(false); }, true, false, 3},
+        // The object goes at the end of the next frame, after that frame's resume.
+        {"destroying the object", [](Probe* p, RoutineHandle) { Destroy(p->gameObject()); }, true, true, 4},
+        {"stop by handle", [](Probe* p, RoutineHandle h) { p->StopRoutine(h); }, true, false, 3},
+        {"stop all", [](Probe* p, RoutineHandle) { p->StopAllRoutines(); }, true, false, 3},
+        {"disabling the component alone", [](Probe* p, RoutineHandle) { p->SetEnabled(false); }, false, false, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Probe* p = MakeProbe();
         Ref<Probe> ref(p);
-        auto h = p->StartRoutine(p->Counting());
+        int steps = 0;
+        bool cleaned = false;
+        auto h = p->StartRoutine(Probe::CountInto(&steps, &cleaned));
         RunFrames(2);
+        ASSERT_EQ(steps, 3);
         c.stop(p, h);
         RunFrames(1);
-        if (!c.stops) {
-            ASSERT_TRUE(ref);
-            EXPECT_EQ(p->steps, 4);
-            EXPECT_FALSE(p->cleaned);
+        EXPECT_EQ(static_cast<bool>(ref), !c.destroys);
+        EXPECT_EQ(cleaned, c.stops) << "scope guards run when a sequence is stopped, and only then";
+        RunFrames(2);
+        EXPECT_EQ(steps, c.stops ? c.steps : c.steps + 2);
+        if (ref) {
             Destroy(p->gameObject());
             RunFrames(1);
-        } else if (ref) {
-            EXPECT_TRUE(p->cleaned) << "scope guards run when a sequence is stopped";
-            EXPECT_EQ(p->steps, 3);
         }
+        EXPECT_TRUE(cleaned);
     }
 }
 

@@ -245,9 +245,8 @@ void ApplyEnvironment(const EnvironmentLook& look, GameObject* parent) {
     rs.fog = env.fog.density > 0.f;
     rs.fogColor = env.fog.color;
     rs.fogDensity = env.fog.density;
-    // The match turns this sky; a scene that set its own keeps it.
-    if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
-        if (!reg->skyboxMat) reg->skyboxMat = look.sky;
+    // The match turns the registry's sky, so it must be the one drawn from now on.
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) reg->skyboxMat = look.sky;
 
     GameObject* sun = GameObject::Create("Sun", parent);
     sun->transform().SetRotation(LookRotation(env.sun.direction));

@@ -114,6 +114,7 @@ void DamageManager::Start() {
 }
 
 void DamageManager::OnEnable() {
+    m_died = false;
     HP = static_cast<float>(maxHP);
     if (engine::GameObject* t = tyre.Get()) t->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
@@ -244,6 +245,8 @@ void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody)
 }
 
 void DamageManager::Dead() {
+    if (m_died) return;
+    m_died = true;
     engine::World& world = engine::Engine::Get().GetWorld();
     engine::GameObject* self = gameObject();
     const glm::vec3 pos = transform().Position();

@@ -63,6 +63,7 @@ public:
     void ApplyDamageOnLevelWin(int damage);
     // `_value` is a share of maxHP; health never goes above maxHP.
     void RecoverHealth(float _value);
+    // The death sequence; once per activation (a respawned vehicle can die again).
     void Dead();
     // The ramming handler: hits the other vehicle when it carries `targetTag`.
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -83,4 +84,7 @@ private:
 
     engine::Ref<engine::Rigidbody> m_body;
     engine::Ref<pkg::vehicle::VehicleController> m_vehicle;
+    // Dead() has run since the last activation. The object lives on to the end of the frame, and
+    // a vehicle left at exactly 0 still takes hits, so a second hit that frame must not kill again.
+    bool m_died = false;
 };

@@ -197,7 +197,6 @@ TEST_F(LevelTest, EachEnvironmentGivesTheArenaItsOwnLook) {
         ASSERT_TRUE(rs.skybox);
         EXPECT_EQ(glm::vec3(rs.skybox->GetColor("_ZenithColor")), env.sky.top);
         EXPECT_EQ(reg->skyboxMat, rs.skybox) << "the match turns the level's sky";
-        reg->skyboxMat.reset();
         engine::Light* sun = engine::Light::Sun();
         ASSERT_NE(sun, nullptr);
         EXPECT_FLOAT_EQ(sun->intensity, env.sun.intensity);

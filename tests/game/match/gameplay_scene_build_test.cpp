@@ -3,10 +3,12 @@
 #include "gameplay_scene_fixture.h"
 
 #include "game/match/hud/celebration_pose.h"
+#include "game/match/level_controller.h"
 #include "game/menus/scene_loader.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/animator.h"
@@ -120,6 +122,20 @@ TEST_F(GameplaySceneTest, StartsWithAnEmptyCatalogueAndShowsTheHudAfterTheIntro)
     // The sky turns with game time.
     EXPECT_NEAR(reg->skyboxMat->GetFloat("_Rotation"), gc->skyboxRotation, 1e-4f);
     EXPECT_GT(gc->skyboxRotation, 6.f);
+}
+
+TEST_F(GameplaySceneTest, TheSkyOnScreenTurnsOneDegreePerGameSecond) {
+    Load();
+    ASSERT_TRUE(reg->levelController) << "the stored career level should be built";
+    // The level's environment replaced the scene's own sky: it is the one the renderer draws.
+    const std::shared_ptr<Material> drawn = RenderSettings::Get().skybox;
+    ASSERT_TRUE(drawn);
+    SkipIntro();
+    const float before = drawn->GetFloat("_Rotation");
+    EXPECT_GT(before, 6.f);
+    RunFor(2.f);
+    EXPECT_NEAR(drawn->GetFloat("_Rotation") - before, 2.f, 0.05f);
+    EXPECT_EQ(RenderSettings::Get().skybox, drawn);
 }
 
 TEST_F(GameplaySceneTest, KillPopUpHidesItselfAtTheEndOfItsAnimation) {

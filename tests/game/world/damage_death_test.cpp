@@ -4,7 +4,12 @@
 
 #include "engine/input/input.h"
 
+#include "game/match/constants.h"
 #include "game/world/player_dead.h"
+
+#include "packages/weapons/damage.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +122,77 @@ TEST_F(DeathTest, TheSequenceRaisesItsEventsAndClearsTheVehicleAndTheWreck) {
     EXPECT_TRUE(wreck);
     RunFor(DamageManager::kWreckLifetime + 0.5f);
     EXPECT_FALSE(wreck);
+}
+
+// The vehicle is destroyed only at the end of the frame, so a second hit can land on a car that
+// has just died: it must not die (count, drop, wreck) a second time.
+TEST_F(DeathTest, AnEnemyAtExactlyZeroDiesOnceWhateverHitsItAgainThatFrame) {
+    int effects = 0;
+    W().RegisterTemplate("Boom", [&](engine::GameObject* parent) {
+        ++effects;  // one under each wreck
+        return engine::GameObject::Create("Boom", parent);
+    });
+    state->totalEnimiesToKill = 100;  // no win on the way: a started win stops integer damage killing
+    DamageManager* rammer = Player();
+    rammer->targetTag = Constants::enemyTag;
+    rammer->hitDamage = 40;
+    struct Case {
+        const char* name;
+        std::function<void(DamageManager*)> hit;
+    };
+    const Case cases[] = {
+        {"a bullet", [](DamageManager* e) { e->ApplyDamage(10.f, nullptr); }},
+        {"a missile", [](DamageManager* e) { pkg::weapons::DeliverDamage(e->gameObject(), 60.f, nullptr); }},
+        {"a ram", [rammer](DamageManager* e) { Collide(rammer, e); }},
+        {"integer damage", [](DamageManager* e) { e->ApplyDamage(10); }},
+        {"damage after the win", [](DamageManager* e) { e->ApplyDamageOnLevelWin(10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int killsBefore = state->enemiesKilled;
+        const int effectsBefore = effects;
+        const int soundsBefore = pkg::fx::SoundEffects::PlayCount("EnemyKilled");
+        DamageManager* e = Enemy();
+        e->Effect = "Boom";
+        e->doDestroyOnDead = true;
+        int deaths = 0, groupDeaths = 0;
+        e->onDeathEvent.AddListener([&] { ++deaths; });  // the reward drop listens here too
+        RunFrames(1);
+        e->GetComponent<EnemyDeadAI>()->OnDead.AddListener([&] { ++groupDeaths; });
+        engine::Ref<engine::GameObject> car = e->gameObject();
+        e->ApplyDamage(100.f, nullptr);  // exactly 0: dead, destroyed at the end of the frame
+        ASSERT_FLOAT_EQ(e->HP, 0.f);
+        ASSERT_EQ(deaths, 1);
+        c.hit(e);
+        EXPECT_LT(e->HP, 0.f) << "at exactly 0 the next hit still lands";
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(groupDeaths, 1);
+        EXPECT_EQ(state->enemiesKilled, killsBefore + 1);
+        EXPECT_EQ(effects, effectsBefore + 1);
+        EXPECT_EQ(pkg::fx::SoundEffects::PlayCount("EnemyKilled"), soundsBefore + 1);
+        RunFrames(1);
+        EXPECT_FALSE(car);
+    }
+}
+
+TEST_F(DeathTest, AReactivatedVehicleCanDieAgain) {
+    PlayerPrefsHandler::SetSelectedMode(LevelController::FlagsMode);
+    int flagDeaths = 0;
+    gc->onFlagModeEnemyDead.AddListener([&] { ++flagDeaths; });
+    DamageManager* e = Enemy();
+    e->doDestroyOnDead = true;
+    int deaths = 0;
+    e->onDeathEvent.AddListener([&] { ++deaths; });
+    RunFrames(1);
+    e->ApplyDamage(100.f, nullptr);
+    e->ApplyDamage(10.f, nullptr);  // the same frame: no second death
+    EXPECT_EQ(deaths, 1);
+    RunFrames(1);
+    e->gameObject()->SetActive(true);  // the flag mode's respawn
+    EXPECT_FLOAT_EQ(e->HP, 100.f);
+    e->ApplyDamage(100.f, nullptr);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(flagDeaths, 2);
 }
 
 TEST_F(DeathTest, ThePlayerMarkerIsTheTruckActivatedLast) {

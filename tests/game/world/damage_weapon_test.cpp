@@ -79,12 +79,26 @@ TEST_F(DamageTest, ExactlyZeroKillsAndStillTakesTheNextHit) {
     e->onDeathEvent.AddListener([&] { ++deaths; });
     e->ApplyDamage(100.f, nullptr);
     EXPECT_EQ(deaths, 1);
-    e->ApplyDamage(5.f, nullptr);  // at 0: taken, and it dies again
+    e->ApplyDamage(5.f, nullptr);  // at 0: taken, but it has died already
     EXPECT_FLOAT_EQ(e->HP, -5.f);
-    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(deaths, 1);
     e->ApplyDamage(5.f, nullptr);
     EXPECT_FLOAT_EQ(e->HP, -5.f);
-    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(DamageTest, ALivingPlayerAtExactlyZeroDiesOfTheNextHit) {
+    DamageManager* p = Player();
+    PastOfferSpacing();
+    p->ApplyDamage(100.f, nullptr);  // exactly 0: the offer holds off death
+    EXPECT_FLOAT_EQ(p->HP, 0.f);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(fails, 0);
+    state->recoveryHealthPanelPopUpFlag = false;
+    engine::Time::SetTimeScale(1.f);
+    p->ApplyDamage(1.f, nullptr);
+    EXPECT_FLOAT_EQ(p->HP, -1.f);
+    EXPECT_EQ(fails, 1);
 }
 
 TEST_F(DamageTest, TheDamageMessageCarriesEitherAWeaponHitOrAnInteger) {
