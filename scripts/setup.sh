@@ -9,6 +9,9 @@ PACKAGES=(
   libcpp-httplib-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth
 )
+# Callers may ask for more (the sanitizer and fuzz builds need clang and its runtime).
+# shellcheck disable=SC2206
+PACKAGES+=(${EXTRA_PACKAGES:-})
 
 missing=()
 for p in "${PACKAGES[@]}"; do

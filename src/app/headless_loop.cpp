@@ -17,7 +17,7 @@ void FinishRun(engine::Engine& e, const FrameStats& stats, long long frames, dou
     out.wallSeconds = wallSeconds;
     out.frameMsP50 = stats.Percentile(50);
     out.frameMsP99 = stats.Percentile(99);
-    out.frameMsMax = stats.Percentile(100);
+    out.frameMsMax = stats.Max();
     out.frameMsMaxAfterFirst = stats.MaxAfterFirst();
     out.peakRssMb = FrameStats::PeakRssMb();
     out.scene = e.Scenes().ActiveSceneName();

@@ -2,11 +2,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <system_error>
 
 namespace app {
+namespace {
+
+// NaN passes every range check (each comparison is false), and infinity passes "non-negative".
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || !std::isfinite(v)) return "must be a finite number, got " + text;
+        return {};
+    },
+    "FINITE");
+
+// Whole numbers read strictly: no sign where none is allowed, no wrap past the type's range.
+template <class T>
+std::optional<std::string> ParseWhole(const std::string& flag, const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc() && ptr == last) return std::nullopt;
+    std::ostringstream why;
+    why << "crashfire: " << flag << ": expected a whole number from 0 to "
+        << std::numeric_limits<T>::max() << ", got \"" << text << "\"";
+    return why.str();
+}
+
+}  // namespace
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/crashfire";
@@ -17,14 +48,16 @@ std::string DefaultDataDir() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options o;
     CLI::App cli{"Crashfire: monster-truck combat", "crashfire"};
-    std::string window;
+    std::string window, seed, frames;
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
     cli.add_option("--scene", o.scene, "First scene to load");
     cli.add_option("--data-dir", o.dataDir, "Folder for progress, logs and analytics");
-    cli.add_option("--seed", o.seed, "Seed of the random source");
-    cli.add_option("--dt", o.dt, "Frame delta in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S unscaled seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--dt", o.dt, "Frame delta in seconds for headless runs")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--frames", frames, "Stop after N frames");
+    cli.add_option("--seconds", o.seconds, "Stop after S unscaled seconds")->check(kFinite)->check(CLI::NonNegativeNumber);
     cli.add_flag("--offline", o.offline, "Report no internet connection");
     cli.add_option("--report", o.report, "Print a report on exit")->check(CLI::IsMember({"json"}));
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
@@ -44,6 +77,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {std::nullopt, 0, cli.help()};
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, 2, std::string("crashfire: ") + e.what() + "\n\n" + cli.help()};
+    }
+    if (!seed.empty())
+        if (auto bad = ParseWhole("--seed", seed, o.seed)) return {std::nullopt, 2, *bad + "\n\n" + cli.help()};
+    if (!frames.empty()) {
+        if (auto bad = ParseWhole("--frames", frames, o.frames)) return {std::nullopt, 2, *bad + "\n\n" + cli.help()};
+        if (o.frames < 0)
+            return {std::nullopt, 2, "crashfire: --frames: must not be negative, got \"" + frames + "\"\n\n" + cli.help()};
     }
     if (!window.empty()) {
         static const std::regex re(R"((\d{2,5})x(\d{2,5}))");

@@ -24,12 +24,12 @@ EnemyDef ReadEnemy(Reader& r) {
     e.wheels = ReadWheels(r);
     e.suspension = ReadSuspension(r);
     e.mass = r.Float("mass", Limit::Between(200, 50000));
-    e.engineTorque = r.Float("engineTorque", Limit::Positive());
+    e.engineTorque = r.Float("engineTorque", Limit::AboveUpTo(0, 1e6));
     e.topSpeedKmh = r.Float("topSpeedKmh", Limit::AboveUpTo(0, 400));
     e.steerAngle = r.Float("steerAngle", Limit::AboveUpTo(0, 60));
     e.grip = r.Float("grip", Limit::AboveUpTo(0, 20));
-    e.HP = r.Float("HP", Limit::Positive());
-    e.hitDamage = r.Int("hitDamage", Limit::AtLeast(1));
+    e.HP = r.Float("HP", Limit::AboveUpTo(0, 1e6));
+    e.hitDamage = r.Int("hitDamage", Limit::Between(1, 100000));
     e.targetTag = r.String("targetTag");
     if (e.targetTag != "Player") r.Fail("targetTag", "enemy cars ram the player: must be \"Player\", got \"" + e.targetTag + "\"");
     r.Objects("launchers", 0, [&](Reader& lr, size_t) {
@@ -40,14 +40,14 @@ EnemyDef ReadEnemy(Reader& r) {
     r.Object("ai", [&](Reader& ar) {
         e.ai.lookAhead = ar.Float("lookAhead", Limit::AboveUpTo(0, 200));
         e.ai.aggression = ar.Float("aggression", Limit::Unit());
-        e.ai.ramRange = ar.Float("ramRange", Limit::NonNegative());
-        e.ai.keepDistance = ar.Float("keepDistance", Limit::NonNegative());
-        e.ai.fireRange = ar.Float("fireRange", Limit::NonNegative());
+        e.ai.ramRange = ar.Float("ramRange", Limit::Between(0, 1000));
+        e.ai.keepDistance = ar.Float("keepDistance", Limit::Between(0, 1000));
+        e.ai.fireRange = ar.Float("fireRange", Limit::Between(0, 1000));
         e.ai.fireCone = ar.Float("fireCone", Limit::Between(0, 180));
         if (!e.launchers.empty() && (e.ai.fireRange <= 0 || e.ai.fireCone <= 0))
             ar.Fail(e.ai.fireRange <= 0 ? "fireRange" : "fireCone", "must be > 0 for a car with launchers");
     });
-    e.killReward = r.Int("killReward", Limit::NonNegative());
+    e.killReward = r.Int("killReward", Limit::Between(0, 1000000));
     return e;
 }
 

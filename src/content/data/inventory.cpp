@@ -21,8 +21,8 @@ std::vector<InventoryPackDef> LoadInventory(const Json& root, const std::string&
             for (const auto& o : packs)
                 if (o.consumable == p.consumable) pr.Fail("consumable", "a second pack of the same consumable");
             p.name = pr.String("name");
-            p.amount = pr.Int("amount", Limit::AtLeast(1));
-            p.price = pr.Int("price", Limit::AtLeast(1));
+            p.amount = pr.Int("amount", Limit::Between(1, 10000));
+            p.price = pr.Int("price", Limit::Between(1, 100000000));
             packs.push_back(std::move(p));
         });
         for (const auto& [name, c] : kConsumables) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <fstream>
 #include <sstream>
 
@@ -64,8 +66,47 @@ Where Where::Index(size_t i) const { return Where{file, path + "[" + std::to_str
 std::string Num(double v) { return fmt::format("{}", v); }
 std::string Num(float v) { return fmt::format("{}", v); }
 
+namespace {
+
+// Writes v until `out` holds more than `budget` characters. Stopping there also bounds the depth
+// it walks, so a value nested thousands deep costs no more than a short one.
+void ShowInto(const Json& v, std::string& out, size_t budget) {
+    if (out.size() > budget) return;
+    if (v.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (!first) out += ',';
+            first = false;
+            out += Json(it.key()).dump();
+            out += ':';
+            ShowInto(it.value(), out, budget);
+        }
+        out += '}';
+    } else if (v.is_array()) {
+        out += '[';
+        for (size_t i = 0; i < v.size() && out.size() <= budget; ++i) {
+            if (i) out += ',';
+            ShowInto(v[i], out, budget);
+        }
+        out += ']';
+    } else {
+        out += v.dump();
+    }
+}
+
+// A float field's value as the float the game will use: finite, and not flushed to zero.
+bool FitsFloat(double d, float& out) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return d == 0.0 || out != 0.f;
+}
+
+}  // namespace
+
 std::string Shown(const Json& v) {
-    std::string s = v.dump();
+    std::string s;
+    ShowInto(v, s, 48);
     if (s.size() > 48) s = s.substr(0, 45) + "...";
     return s;
 }
@@ -73,8 +114,10 @@ std::string Shown(const Json& v) {
 float ReadFloat(const Json& v, const Where& w, Limit lim) {
     if (!v.is_number()) w.Fail("must be a number, got " + Shown(v));
     const double d = v.get<double>();
-    if (!lim.Accepts(d)) w.Fail(lim.Text() + ", got " + Shown(v));
-    return static_cast<float>(d);
+    float f = 0.f;
+    if (!FitsFloat(d, f)) w.Fail("must fit a float (about 1e-38 to 3e38 in size, or 0), got " + Shown(v));
+    if (!lim.Accepts(f)) w.Fail(lim.Text() + ", got " + Shown(v));
+    return f;
 }
 
 namespace {
@@ -164,7 +207,9 @@ namespace {
 
 bool GoodNumber(const Json& v, const Limit& lim, double& out) {
     if (!v.is_number()) return false;
-    out = v.get<double>();
+    float f = 0.f;
+    if (!FitsFloat(v.get<double>(), f)) return false;
+    out = f;
     return lim.Accepts(out);
 }
 
@@ -279,7 +324,12 @@ void Reader::Finish() const {
 
 namespace {
 
-// Catches a key written twice in one object, which the parser would otherwise let the last win.
+// No content file comes near this; a file that does is damaged or hostile, and deeper values would
+// cost stack in every walk over them.
+constexpr size_t kMaxDepth = 64;
+
+// Catches a key written twice in one object, which the parser would otherwise let the last win,
+// and keeps the path being read, so an error the parser raises can name its field.
 class DuplicateKeyCheck {
 public:
     explicit DuplicateKeyCheck(const std::string& file) : m_file(file) {}
@@ -289,6 +339,8 @@ public:
         switch (event) {
         case E::object_start:
         case E::array_start:
+            if (m_stack.size() >= kMaxDepth)
+                throw ContentError(m_file, Path(), "nested deeper than " + std::to_string(kMaxDepth) + " levels");
             Enter();
             m_stack.push_back({event == E::array_start, 0, {}, {}});
             break;
@@ -314,6 +366,21 @@ public:
             break;
         }
         return true;
+    }
+
+    // The field the parser is in: the last key of each open object, the element of each open array
+    // (for the innermost array, the element about to be read).
+    std::string Path() const {
+        std::string path;
+        for (size_t i = 0; i < m_stack.size(); ++i) {
+            const Frame& f = m_stack[i];
+            const bool innermost = i + 1 == m_stack.size();
+            if (f.array)
+                path += "[" + std::to_string(innermost || f.next == 0 ? f.next : f.next - 1) + "]";
+            else if (!f.key.empty())
+                path += (path.empty() ? "" : ".") + f.key;
+        }
+        return path;
     }
 
 private:
@@ -343,12 +410,21 @@ Json ParseFile(const std::filesystem::path& dataDir, const std::string& rel) {
     if (!in) throw ContentError(rel, "", "cannot open " + (dataDir / rel).string());
     std::ostringstream text;
     text << in.rdbuf();
+    // The parser copies its callback, so the copy it uses reports the path through this one.
+    DuplicateKeyCheck check(rel);
     try {
-        return Json::parse(text.str(), DuplicateKeyCheck(rel));
+        return Json::parse(text.str(), [&check](int depth, Json::parse_event_t event, Json& parsed) {
+            return check(depth, event, parsed);
+        });
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw ContentError(rel, "", what);
+    } catch (const Json::exception& e) {
+        // A number past the double range, or the like: not a syntax error, but no good either.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw ContentError(rel, check.Path(), what);
     }
 }
 

@@ -45,7 +45,7 @@ public:
         r.OptionalObjects("items", [&](Reader& o, size_t) { m_level.items.push_back(ReadItem(o)); });
         r.OptionalObjects("coins", [&](Reader& o, size_t) { m_level.coins.push_back(ReadCoins(o)); });
 
-        m_level.tagetkill = r.Int("tagetkill", Limit::AtLeast(fights ? 1 : 0));
+        m_level.tagetkill = r.Int("tagetkill", Limit::Between(fights ? 1 : 0, 10000));
         if (m_level.tagetkill > m_level.TotalQuota())
             r.Fail("tagetkill", std::to_string(m_level.tagetkill) + " is above the sum of the groups' maxObjectsToInstantiate (" +
                                     std::to_string(m_level.TotalQuota()) + "), so the level cannot be won");
@@ -168,10 +168,10 @@ private:
         g.m_IsSequntial = r.Bool("m_IsSequntial", false);
         g.m_EnableSpawning = r.Bool("m_EnableSpawning", true);
         g.m_MakeAgentsChildren = r.Bool("m_MakeAgentsChildren", true);
-        g.maxObjectsToInstantiate = r.Int("maxObjectsToInstantiate", Limit::NonNegative());
+        g.maxObjectsToInstantiate = r.Int("maxObjectsToInstantiate", Limit::Between(0, 10000));
         g.m_MaxCountAtATime = r.Int("m_MaxCountAtATime", Limit::Between(1, 50));
-        g.m_SpawnInterval = r.Float("m_SpawnInterval", Limit::Positive());
-        g.initialWaitTimeToStart = r.Float("initialWaitTimeToStart", 5.f, Limit::NonNegative());
+        g.m_SpawnInterval = r.Float("m_SpawnInterval", Limit::AboveUpTo(0, 3600));
+        g.initialWaitTimeToStart = r.Float("initialWaitTimeToStart", 5.f, Limit::Between(0, 3600));
         g.instantiateOnFacingPlayerFlag = r.Bool("instantiateOnFacingPlayerFlag", false);
         g.canShootBullets = r.Bool("canShootBullets", false);
         g.canShootMissiles = r.Bool("canShootMissiles", false);
@@ -222,8 +222,8 @@ private:
         // Up to six cars take part; the opponents use entries 0..4.
         f.Objects("enemySpawnPoints", 5, [&](Reader& p, size_t) { d.enemySpawnPoints.push_back(ReadPlacement(p)); });
         d.prefabIndices = EnemyIds(f, "m_Prefabs", d.m_Prefabs);
-        d.initialWaitTimeToStart = f.Float("initialWaitTimeToStart", Limit::NonNegative());
-        d.enemyRespawnWait = f.Float("enemyRespawnWait", Limit::NonNegative());
+        d.initialWaitTimeToStart = f.Float("initialWaitTimeToStart", Limit::Between(0, 3600));
+        d.enemyRespawnWait = f.Float("enemyRespawnWait", Limit::Between(0, 3600));
         m_level.flagMode = std::move(d);
     }
 

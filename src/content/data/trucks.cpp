@@ -19,17 +19,17 @@ TruckDef ReadTruck(Reader& r, size_t i) {
     t.suspension = ReadSuspension(r);
     t.mass = r.Float("mass", Limit::Between(200, 50000));
     t.centerOfMass = r.Vec3("centerOfMass", Limit::Between(-5, 5));
-    t.engineTorque = r.Float("engineTorque", Limit::Positive());
-    t.brakeTorque = r.Float("brakeTorque", Limit::Positive());
+    t.engineTorque = r.Float("engineTorque", Limit::AboveUpTo(0, 1e6));
+    t.brakeTorque = r.Float("brakeTorque", Limit::AboveUpTo(0, 1e6));
     t.topSpeedKmh = r.Float("topSpeedKmh", Limit::AboveUpTo(0, 400));
     t.steerAngle = r.Float("steerAngle", Limit::AboveUpTo(0, 60));
     t.grip = r.Float("grip", Limit::AboveUpTo(0, 20));
-    t.nitroThrust = r.Float("nitroThrust", Limit::NonNegative());
-    t.nitroSeconds = r.Float("nitroSeconds", Limit::Positive());
+    t.nitroThrust = r.Float("nitroThrust", Limit::Between(0, 1e6));
+    t.nitroSeconds = r.Float("nitroSeconds", Limit::AboveUpTo(0, 60));
     // The showroom's bars divide health by 3500 and ramming damage by 250.
     t.HP = r.Float("HP", Limit::AboveUpTo(0, 3500));
     t.hitDamage = r.Int("hitDamage", Limit::Between(1, 250));
-    t._forceToAdd = r.Int("_forceToAdd", Limit::Positive());
+    t._forceToAdd = r.Int("_forceToAdd", Limit::AboveUpTo(0, 10000000));
     r.Objects("launchers", 2, [&](Reader& lr, size_t k) {
         // The HUD fires launcher 0 for bullets and 1 for missiles.
         if (k > 1) lr.Here().Fail("a truck has exactly two launchers: [0] bullets, [1] missiles");
@@ -40,7 +40,7 @@ TruckDef ReadTruck(Reader& r, size_t i) {
                                 std::to_string(k));
         t.launchers.push_back(std::move(l));
     });
-    t.price = r.Int("price", Limit::NonNegative());
+    t.price = r.Int("price", Limit::Between(0, 100000000));
     if (i == 0 && t.price != 0) r.Fail("price", "truck 0 is always owned, so its price must be 0, got " + std::to_string(t.price));
     r.Object("bars", [&](Reader& br) {
         t.bars.speed = br.Float("speed", Limit::Unit());

@@ -85,13 +85,13 @@ SuspensionDef ReadSuspension(Reader& r) {
 LauncherDef ReadLauncher(Reader& lr) {
     LauncherDef l;
     l.type = static_cast<LauncherType>(lr.Int("type", Limit::Between(0, 1)));
-    l.clipSize = lr.Int("clipSize", Limit::AtLeast(1));
-    l.spareClips = lr.Int("spareClips", Limit::NonNegative());
-    l.fireInterval = lr.Float("fireInterval", Limit::Positive());
-    l.reloadTime = lr.Float("reloadTime", Limit::NonNegative());
-    l.damage = lr.Float("damage", Limit::Positive());
+    l.clipSize = lr.Int("clipSize", Limit::Between(1, 10000));
+    l.spareClips = lr.Int("spareClips", Limit::Between(0, 10000));
+    l.fireInterval = lr.Float("fireInterval", Limit::AboveUpTo(0, 60));
+    l.reloadTime = lr.Float("reloadTime", Limit::Between(0, 60));
+    l.damage = lr.Float("damage", Limit::AboveUpTo(0, 1e6));
     l.range = lr.Float("range", Limit::AboveUpTo(0, 1000));
-    l.projectileSpeed = lr.Float("projectileSpeed", Limit::Positive());
+    l.projectileSpeed = lr.Float("projectileSpeed", Limit::AboveUpTo(0, 5000));
     l.spread = lr.Float("spread", Limit::Between(0, 45));
     l.muzzles = lr.Vec3List("muzzles", 1, Limit::Between(-20, 20));
     return l;

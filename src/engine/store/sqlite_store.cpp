@@ -78,11 +78,16 @@ class SqliteStore final : public Store {
 public:
     SqliteStore(fs::path file, sqlite3* db) : m_file(std::move(file)), m_db(db) {
         if (!m_db) return;
+        // Every value also lives in memory, so a file that fails mid-session (a read, a lock, a
+        // full disk) never hides what the session has: it carries on from the mirror.
+        if (!store_detail::ReadAllRows(m_db, *m_memory)) {
+            GoMemoryOnly("read its values", SQLITE_IOERR_READ);
+            return;
+        }
         sqlite3_exec(m_db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
         m_checkpointer = std::make_unique<BackgroundCheckpointer>(m_file);
         const char* sql[kCount] = {
-            "SELECT value FROM prefs WHERE key = ?1",
-            "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
             "DELETE FROM prefs WHERE key = ?1",
             "DELETE FROM prefs",
         };
@@ -100,75 +105,58 @@ public:
 
     ~SqliteStore() override { Close(); }
 
+    // Reads come from the mirror: it holds exactly what the file holds (every write goes to both),
+    // costs no I/O on the frame path, and cannot fail.
     int GetInt(const std::string& key, int def) override {
         std::lock_guard lock(m_mutex);
-        int out = def;
-        if (!Read(key, [&](sqlite3_stmt* st) {
-                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) return;
-                const sqlite3_int64 v = sqlite3_column_int64(st, 0);
-                if (v >= INT_MIN && v <= INT_MAX) out = static_cast<int>(v);
-            }))
-            return m_memory->GetInt(key, def);
-        return out;
+        return m_memory->GetInt(key, def);
     }
 
     float GetFloat(const std::string& key, float def) override {
         std::lock_guard lock(m_mutex);
-        float out = def;
-        if (!Read(key, [&](sqlite3_stmt* st) {
-                if (sqlite3_column_type(st, 0) == SQLITE_FLOAT) out = static_cast<float>(sqlite3_column_double(st, 0));
-            }))
-            return m_memory->GetFloat(key, def);
-        return out;
+        return m_memory->GetFloat(key, def);
     }
 
     std::string GetString(const std::string& key, const std::string& def) override {
         std::lock_guard lock(m_mutex);
-        std::string out = def;
-        if (!Read(key, [&](sqlite3_stmt* st) {
-                if (sqlite3_column_type(st, 0) != SQLITE_TEXT) return;
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                out.assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-            }))
-            return m_memory->GetString(key, def);
-        return out;
+        return m_memory->GetString(key, def);
     }
 
     bool HasKey(const std::string& key) override {
         std::lock_guard lock(m_mutex);
-        bool found = false;
-        if (!Read(key, [&](sqlite3_stmt*) { found = true; })) return m_memory->HasKey(key);
-        return found;
+        return m_memory->HasKey(key);
     }
 
     void SetInt(const std::string& key, int value) override {
         std::lock_guard lock(m_mutex);
-        if (!Write(kSet, "save", &key, [&](sqlite3_stmt* st) { return sqlite3_bind_int64(st, 2, value); }))
-            m_memory->SetInt(key, value);
+        Write(kSet, "save", &key, [&](sqlite3_stmt* st) { return sqlite3_bind_int64(st, 2, value); });
+        m_memory->SetInt(key, value);
     }
 
     void SetFloat(const std::string& key, float value) override {
         std::lock_guard lock(m_mutex);
-        if (!Write(kSet, "save", &key, [&](sqlite3_stmt* st) { return sqlite3_bind_double(st, 2, value); }))
-            m_memory->SetFloat(key, value);
+        Write(kSet, "save", &key, [&](sqlite3_stmt* st) { return sqlite3_bind_double(st, 2, value); });
+        m_memory->SetFloat(key, value);
     }
 
     void SetString(const std::string& key, const std::string& value) override {
         std::lock_guard lock(m_mutex);
-        if (!Write(kSet, "save", &key, [&](sqlite3_stmt* st) {
-                return sqlite3_bind_text64(st, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-            }))
-            m_memory->SetString(key, value);
+        Write(kSet, "save", &key, [&](sqlite3_stmt* st) {
+            return sqlite3_bind_text64(st, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+        });
+        m_memory->SetString(key, value);
     }
 
     void DeleteKey(const std::string& key) override {
         std::lock_guard lock(m_mutex);
-        if (!Write(kDelete, "delete", &key, [](sqlite3_stmt*) { return SQLITE_OK; })) m_memory->DeleteKey(key);
+        Write(kDelete, "delete", &key, [](sqlite3_stmt*) { return SQLITE_OK; });
+        m_memory->DeleteKey(key);
     }
 
     void DeleteAll() override {
         std::lock_guard lock(m_mutex);
-        if (!Write(kDeleteAll, "clear", nullptr, [](sqlite3_stmt*) { return SQLITE_OK; })) m_memory->DeleteAll();
+        Write(kDeleteAll, "clear", nullptr, [](sqlite3_stmt*) { return SQLITE_OK; });
+        m_memory->DeleteAll();
     }
 
     void Checkpoint() override {
@@ -186,29 +174,12 @@ public:
     }
 
 private:
-    enum { kGet, kSet, kDelete, kDeleteAll, kCount };
+    enum { kSet, kDelete, kDeleteAll, kCount };
     static constexpr int kWritesPerCheckpoint = 500;
 
     int BindKey(sqlite3_stmt* st, const std::string& key) {
         // Static binding: the caller's string outlives the step, so nothing is copied.
         return sqlite3_bind_text64(st, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-
-    // False when the file is not (or no longer) in use and the caller must use the memory map.
-    template <class OnRow>
-    bool Read(const std::string& key, OnRow&& onRow) {
-        if (!m_db) return false;
-        int rc = SQLITE_OK;
-        {
-            sqlite3_stmt* st = m_st[kGet];
-            Using use{st};
-            rc = BindKey(st, key);
-            if (rc == SQLITE_OK) rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) onRow(st);
-            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-        }
-        GoMemoryOnly("read", rc);
-        return false;
     }
 
     template <class Bind>
@@ -237,9 +208,8 @@ private:
     void GoMemoryOnly(const char* what, int rc) {
         Log::Error("progress store {}: cannot {} ({}); progress is kept in memory and will not be saved this session",
                    m_file.string(), what, store_detail::Describe(m_db, rc));
+        // The mirror already holds every value the session has; nothing needs reading back.
         for (auto& st : m_st) sqlite3_reset(st);
-        if (!store_detail::ReadAllRows(m_db, *m_memory))
-            Log::Warning("progress store {}: some saved values could not be read back", m_file.string());
         Close();
     }
 

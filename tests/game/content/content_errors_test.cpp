@@ -80,7 +80,7 @@ std::vector<Case> Cases() {
         {"negative HP", T, Edit(T, [](json& j) { j["trucks"][3]["HP"] = -5; return "trucks[3].HP"; }), "must be in (0, 3500], got -5"},
         {"fewer than 20 trucks", T, Edit(T, [](json& j) { j["trucks"].erase(19); return "trucks"; }), "at least 20 trucks, got 19"},
         {"index gap", T, Edit(T, [](json& j) { j["trucks"][5]["index"] = 6; return "trucks[5].index"; }), "must be 5"},
-        {"clip size 0", T, Edit(T, [](json& j) { j["trucks"][2]["launchers"][0]["clipSize"] = 0; return "trucks[2].launchers[0].clipSize"; }), "must be >= 1, got 0"},
+        {"clip size 0", T, Edit(T, [](json& j) { j["trucks"][2]["launchers"][0]["clipSize"] = 0; return "trucks[2].launchers[0].clipSize"; }), "must be in [1, 10000], got 0"},
         {"unknown field", T, Edit(T, [](json& j) { j["trucks"][1]["hitDamge"] = 3; return "trucks[1].hitDamge"; }), "unknown field (did you mean \"hitDamage\"?)"},
         {"missing field", T, Edit(T, [](json& j) { j["trucks"][7].erase("hitDamage"); return "trucks[7].hitDamage"; }), "missing"},
         {"string expected", T, Edit(T, [](json& j) { j["trucks"][0]["name"] = 5; return "trucks[0].name"; }), "must be a string, got 5"},
@@ -104,7 +104,7 @@ std::vector<Case> Cases() {
         {"fire interval 0", E, Edit(E, [](json& j) {
              const size_t g = Find(j["enemies"], [](const json& e) { return !e["launchers"].empty(); });
              j["enemies"][g]["launchers"][0]["fireInterval"] = 0;
-             return At("enemies", g, "launchers[0].fireInterval"); }), "must be > 0, got 0"},
+             return At("enemies", g, "launchers[0].fireInterval"); }), "must be in (0, 60], got 0"},
         // Environments and inventory.
         {"palette key missing", V, Edit(V, [](json& j) { j["environments"][1]["palette"].erase("wall"); return "environments[1].palette.wall"; }), "missing"},
         {"sun shining up", V, Edit(V, [](json& j) { j["environments"][0]["sun"]["direction"] = {0, 1, 0}; return "environments[0].sun.direction"; }), "must point down"},
@@ -112,7 +112,7 @@ std::vector<Case> Cases() {
         {"two health packs", I, Edit(I, [](json& j) { j["packs"][1]["consumable"] = "health"; return "packs[1].consumable"; }), "second pack"},
         {"no nitro pack", I, Edit(I, [](json& j) { j["packs"].erase(3); return "packs"; }), "no pack of \"nitro\""},
         // Levels.
-        {"negative spawn interval", "levels/career_07.json", Edit("levels/career_07.json", [](json& j) { j["groups"][1]["m_SpawnInterval"] = -3; return "groups[1].m_SpawnInterval"; }), "must be > 0, got -3"},
+        {"negative spawn interval", "levels/career_07.json", Edit("levels/career_07.json", [](json& j) { j["groups"][1]["m_SpawnInterval"] = -3; return "groups[1].m_SpawnInterval"; }), "must be in (0, 3600], got -3"},
         {"kill target above quotas", "levels/career_03.json", Edit("levels/career_03.json", [](json& j) { j["tagetkill"] = 999; return "tagetkill"; }), "cannot be won"},
         {"unknown environment", "levels/career_05.json", Edit("levels/career_05.json", [](json& j) { j["environment"] = "moon"; return "environment"; }), "no environment \"moon\""},
         {"unknown enemy kind", "levels/career_02.json", Edit("levels/career_02.json", [](json& j) { j["groups"][0]["enemies"][0] = "ufo"; return "groups[0].enemies[0]"; }), "no enemy kind \"ufo\""},
@@ -149,6 +149,21 @@ std::vector<Case> Cases() {
         {"syntax error", "levels/career_01.json", EditText("levels/career_01.json", "\"tagetkill\"", "tagetkill", ""), "parse error at line"},
         {"key written twice", "levels/career_00.json", EditText("levels/career_00.json", "\"tagetkill\": 3,", "\"tagetkill\": 3, \"tagetkill\": 4,", "tagetkill"), "written twice"},
         {"nested key written twice", "levels/career_00.json", EditText("levels/career_00.json", "\"m_SpawnInterval\"", "\"m_SpawnInterval\": 1, \"m_SpawnInterval\"", "groups[0].m_SpawnInterval"), "written twice"},
+        // Numbers the parser or a float cannot hold, values no match can be played with, and nesting
+        // deep enough to exhaust the stack of anything that walks it.
+        {"torque past float range", T, Edit(T, [](json& j) { j["trucks"][0]["engineTorque"] = 1e39; return "trucks[0].engineTorque"; }), "must fit a float"},
+        {"thrust past float range", T, Edit(T, [](json& j) { j["trucks"][0]["nitroThrust"] = 1e300; return "trucks[0].nitroThrust"; }), "must fit a float"},
+        {"enemy torque past play", E, Edit(E, [](json& j) { j["enemies"][2]["engineTorque"] = 1e30; return "enemies[2].engineTorque"; }), "must be in (0, 1000000], got 1e+30"},
+        {"size that flushes to zero", "levels/career_05.json", Edit("levels/career_05.json", [](json& j) { j["obstacles"][0]["size"][1] = 1e-50; return "obstacles[0].size[1]"; }), "must fit a float"},
+        {"number overflow", "levels/career_02.json", EditText("levels/career_02.json", "\"tagetkill\":", "\"tagetkill\": 1e999, \"x\":", "tagetkill"), "number overflow"},
+        {"number overflow in an array", "levels/career_05.json", EditText("levels/career_05.json", "\"size\": [10, 1.4, 0.9]", "\"size\": [10, 1e999, 0.9]", "obstacles[0].size[1]"), "number overflow"},
+        {"nested 70,000 deep", "levels/career_03.json", [](const fs::path& d) {
+             std::string t = ReadText(d / "levels/career_03.json");
+             t.insert(t.find('{') + 1, "\"deep\": " + std::string(70000, '[') + std::string(70000, ']') + ",");
+             WriteText(d / "levels/career_03.json", t);
+             std::string field = "deep";
+             for (int i = 0; i < 63; ++i) field += "[0]";
+             return field; }, "nested deeper than 64 levels"},
     };
 }
 
@@ -195,7 +210,7 @@ TEST(ContentErrorMessage, ReadsAsOneLineWithFileFieldAndValue) {
         LoadContent(dir);
         ADD_FAILURE() << "loaded";
     } catch (const std::runtime_error& e) {  // the app catches it as a runtime_error
-        EXPECT_STREQ(e.what(), "levels/career_07.json: groups[1].m_SpawnInterval: must be > 0, got -3");
+        EXPECT_STREQ(e.what(), "levels/career_07.json: groups[1].m_SpawnInterval: must be in (0, 3600], got -3");
     }
     fs::remove_all(dir);
 }
