@@ -6,6 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/admob_ads_controller.h"
+#include "game/ads/applovin_ads_controller.h"
+#include "game/ads/show_ads_controller.h"
 #include "game/menus/advance_features_manager.h"
 #include "game/menus/flag_mode_selection.h"
 #include "game/menus/level_selection.h"
@@ -166,6 +169,28 @@ TEST_F(MenuSceneTest, MainPanelLinksAndDialogsByName) {
     Tap("btnDailyReward");
     EXPECT_TRUE(Shown(menu->dailyRewardPanel));
     EXPECT_FALSE(E().App().QuitRequested());
+}
+
+// A first start has the ad gate before any match: the menu's video buttons find it, it outlives the
+// menu, and the match's scene (which makes one when started on its own) leaves it the only one.
+TEST_F(MenuSceneTest, TheFirstSceneBringsTheAdGateAndItStaysTheOnlyOne) {
+    ShowAdsController* gate = ShowAdsController::Instance();
+    ASSERT_NE(gate, nullptr) << "no ad gate on a first start";
+    ASSERT_NE(ApplovinAdsController::Instance(), nullptr);
+    ASSERT_NE(AdmobAdsController::Instance(), nullptr);
+    EXPECT_EQ(gate->gameObject()->GetScene(), E().Scenes().PersistentScene());
+    // What the remote flags write in the menu must be what the match's requests see.
+    gate->showRewardedAdsFlag = true;
+    for (const char* scene : {"GamePlay", "MainMenu", "GamePlay"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(E().Scenes().LoadScene(scene));
+        RunFrames(2);
+        EXPECT_EQ(W().FindObjectsOfType<ShowAdsController>(true).size(), 1u);
+        EXPECT_EQ(W().FindObjectsOfType<ApplovinAdsController>(true).size(), 1u);
+        EXPECT_EQ(W().FindObjectsOfType<AdmobAdsController>(true).size(), 1u);
+        ASSERT_EQ(ShowAdsController::Instance(), gate);
+        EXPECT_TRUE(gate->showRewardedAdsFlag);
+    }
 }
 
 // With the UI laid out, as on screen: the row must keep the furthest unlocked level in view while
