@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/admob_ads_controller.h"
 #include "game/ads/applovin_ads_controller.h"
+#include "game/ads/internet_reachability.h"
 #include "game/ads/show_ads_controller.h"
 #include "game/menus/advance_features_manager.h"
 #include "game/menus/flag_mode_selection.h"
@@ -191,6 +192,32 @@ TEST_F(MenuSceneTest, TheFirstSceneBringsTheAdGateAndItStaysTheOnlyOne) {
         ASSERT_EQ(ShowAdsController::Instance(), gate);
         EXPECT_TRUE(gate->showRewardedAdsFlag);
     }
+}
+
+// The cash-mode video: asking stores nothing, so a refused or unfinished video leaves the stored
+// mode alone; the reward stores survival and moves on to the showroom.
+TEST_F(MenuSceneTest, CashModeIsStoredWhenItsVideoPaysNotWhenItIsAskedFor) {
+    InternetReachability::OverrideForTests(true);
+    Tap("btnAccept");
+    PlayerPrefsHandler::SetLevelsCompleted(8);
+    menu->ApplyModeLocks();
+    Tap("btnPlay");
+    PlayerPrefsHandler::SetSelectedMode(2);
+    ASSERT_NE(ShowAdsController::Instance(), nullptr);
+    ShowAdsController::Instance()->showRewardedAdsFlag = true;
+    Tap("btnCashMode");
+    EXPECT_EQ(Data_Container::currentRewardedAdId, 50) << "the video was not asked for";
+    RunFrames(5);
+    EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 2) << "no video was shown, so nothing is paid for";
+    EXPECT_TRUE(Shown(menu->modePanel));
+
+    ApplovinAdsController::Instance()->RewardEarned();
+    RunFrames(1);
+    EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 1);
+    EXPECT_FALSE(Shown(menu->modePanel));
+    EXPECT_TRUE(Shown(menu->vehicleSelectionPanel));
+    InternetReachability::OverrideForTests(std::nullopt);
+    Data_Container::currentRewardedAdId = 0;
 }
 
 // With the UI laid out, as on screen: the row must keep the furthest unlocked level in view while
