@@ -1,4 +1,4 @@
-// The main panel, the mode panel and the showroom's stand-in.
+// The main panel and the mode panel.
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
 
