@@ -16,6 +16,8 @@
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 
+#include <algorithm>
+
 using namespace engine;
 using menu_testing::MenuTest;
 
@@ -227,7 +229,8 @@ TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
     ui.SetScreenSize({1280, 720});
     E().AddSystem(&ui);
     content::RegisterAll(E());
-    for (int unlocked : {1, 4, 11, 20}) {
+    // 21 is what winning the last level stores: everything open, the last card in view.
+    for (int unlocked : {1, 4, 11, 20, 21}) {
         SCOPED_TRACE("unlocked " + std::to_string(unlocked));
         PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(unlocked);
         E().Scenes().LoadScene("MainMenu");
@@ -237,9 +240,12 @@ TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
         levels->gameObject()->SetActive(true);
         RunFrames(90);
         const Rect view = levels->content->gameObject()->Parent()->GetComponent<RectTransform>()->ScreenRect();
-        const Rect card = levels->levelButtons[size_t(unlocked - 1)]->rectTransform()->ScreenRect();
+        const int furthest = std::min(unlocked, int(levels->levelButtons.size())) - 1;
+        const Rect card = levels->levelButtons[size_t(furthest)]->rectTransform()->ScreenRect();
         EXPECT_GE(card.min.x, view.min.x - 0.5f);
         EXPECT_LE(card.max.x, view.max.x + 0.5f);
+        for (size_t k = 0; k < levels->levelButtons.size(); ++k)
+            EXPECT_EQ(levels->levelButtons[k]->Interactable(), int(k) < unlocked) << "level " << k;
     }
     E().RemoveSystem(&ui);
 }
