@@ -45,3 +45,38 @@ TEST(MenuLoop, ThreeCareerMatchesFromAFreshStartThenTheNextStartGoesOn) {
     auto store = engine::OpenStore(dir);
     EXPECT_EQ(store->GetInt("Vehicle" + std::to_string(m["truck"].get<int>())), 1);
 }
+
+// Winning the last level stores "UnlockLevel" 21, one past the last level. The next button, the
+// level row and the bot take it as "all open" and go on replaying the last level.
+TEST(MenuLoop, AFinishedCareerGoesOnWithTheLastLevel) {
+    const auto dir = testing_support::MakeTempDir("crashfire-finished");
+    {
+        auto store = engine::OpenStore(dir);
+        store->SetInt("PrivacyPolicy", 1);
+        store->SetInt("UnlockLevel", 20);
+        store->SetInt("LevelsCompleted", 19);
+        store->SetInt("Vehicle19", 1);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        // The first start wins level 19 from the row, then again through the next button; the
+        // second opens the row with 21 stored.
+        const int matches = start == 0 ? 2 : 1;
+        const auto r = testing_support::RunGameIn(
+            dir, "--headless --autoplay --seed 4 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
+        ASSERT_EQ(r.code, 0) << r.out;
+        const auto j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << r.out;
+        ASSERT_EQ(j["matches"].size(), size_t(matches)) << r.out;
+        for (const auto& m : j["matches"]) {
+            EXPECT_EQ(m["mode"], 0);
+            EXPECT_EQ(m["level"], 19);
+            EXPECT_EQ(m["truck"], 19);
+            EXPECT_EQ(m["outcome"], "win");
+        }
+        auto store = engine::OpenStore(dir);
+        EXPECT_EQ(store->GetInt("UnlockLevel"), 21) << "kept as the win writes it";
+        EXPECT_EQ(store->GetInt("LevelsCompleted"), 20) << "a replay of the last level completes nothing new";
+        EXPECT_EQ(store->GetInt("SelectedLevel"), 19);
+    }
+}

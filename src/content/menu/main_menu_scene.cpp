@@ -1,3 +1,4 @@
+#include "content/ad_services.h"
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
@@ -20,6 +21,9 @@ namespace content {
 void BuildMainMenuScene() {
     // The wallet is created with the first scene and lives on; a later copy removes itself.
     if (!Data_Container::Instance()) GameObject::Create("Data_Container")->AddComponent<Data_Container>();
+    // The ad gate and its adapters start up before the menu shows, so its buttons find them on a
+    // first start; they outlive the scene, and the match's scene then makes no second copy.
+    EnsureAdServices();
     BuildMenuSounds();
 
     MainMenu* menu = GameObject::Create("MainMenu")->AddComponent<MainMenu>();

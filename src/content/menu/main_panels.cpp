@@ -1,18 +1,15 @@
-// The main panel, the mode panel and the showroom's stand-in.
+// The main panel and the mode panel.
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
 
-#include "engine/app/app_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
-#include "game/ads/show_ads_controller.h"
+#include "game/ads/ad_caller.h"
 #include "game/match/constants.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
 #include "game/menus/scene_loader.h"
-#include "game/progress/data_container.h"
-#include "game/progress/player_prefs_handler.h"
 
 using namespace engine;
 using namespace content::menu_style;
@@ -20,6 +17,9 @@ using namespace content::menu_style;
 namespace content::menu_panels {
 
 namespace {
+
+// The wallet hands this reward to the menu's cash-mode callback.
+constexpr int kCashModeRewardId = 50;
 
 void Load(MainMenu* menu, const std::string& scene) {
     if (SceneLoader* l = menu ? menu->loadingPanel.Get() : nullptr) {
@@ -151,17 +151,14 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
                                  menu_click::Play();
                                  Load(m, Constants::freeDriveName);
                              });
-    // Cash mode is paid for with a rewarded video; the mode opens when the video has paid out.
+    // Cash mode is paid for with a rewarded video; the mode opens (and is stored) only when the
+    // video has paid out, so a refused or closed video changes nothing.
     ModeCard cash = Card(p, "btnCashMode", "CASH MODE", "Watch a video, win big", HexColor(0x8A4DFF), CoinIcon(),
-                         {0.f, -370.f}, small, "COMPLETE 8 LEVELS", [] {
-                             if (App::Get().InternetReachability() == Reachability::NotReachable) return;
-                             ShowAdsController* ads = ShowAdsController::Instance();
-                             if (!ads) return;
-                             // Cash mode plays as a survival match once the video has paid.
-                             PlayerPrefsHandler::SetSelectedMode(1);
-                             Data_Container::currentRewardedAdId = 50;
-                             ads->ShowRewardedAd();
-                         });
+                         {0.f, -370.f}, small, "COMPLETE 8 LEVELS", nullptr);
+    Ref<AdCaller> cashVideo(cash.button->gameObject()->AddComponent<AdCaller>());
+    cash.button->onClick.AddListener([cashVideo] {
+        if (AdCaller* c = cashVideo.Get()) c->ShowRewardedAdWithNo(kCashModeRewardId);
+    });
     Image* badge = CreatePanel("WatchAd", cash.button->gameObject(), kGold, 20);
     badge->rectTransform()->Place(kTopRight, kTopRight, {16.f, 22.f}, {150.f, 56.f});
     badge->raycastTarget = false;

@@ -47,11 +47,11 @@ ShowroomBuild BuildShowroom(GameObject* canvas, const ShowroomLinks& links) {
     vs->notEnoughCashPanel = p.notEnoughCash;
     vs->nextButton = p.next->gameObject();
     vs->prevButton = p.prev->gameObject();
-    // The given bar fields with the targets they compare: ramming damage is shown as POWER, health
-    // as ARMOUR, the brake rating as HANDLING.
-    vs->handlingFillBar = p.powerBar;
-    vs->accelerationFillBar = p.armourBar;
-    vs->brakeFillBar = p.handlingBar;
+    // Each bar is labelled with what it shows: ramming damage (RAMMING), health (HEALTH) and the
+    // per-index brake rating (BRAKES). The data has no brake rating, so none is given.
+    vs->handlingFillBar = p.handlingBar;
+    vs->accelerationFillBar = p.accelerationBar;
+    vs->brakeFillBar = p.brakeBar;
     vs->speedFillBar = p.speedBar;
     vs->priceText = p.price;
     vs->coinsText = p.coins;
@@ -61,7 +61,6 @@ ShowroomBuild BuildShowroom(GameObject* canvas, const ShowroomLinks& links) {
         vs->prices.push_back(t.price);
         vs->names.push_back(t.name);
         vs->speedRatings.push_back(t.bars.speed);
-        vs->brakeRatings.push_back(t.bars.handling);
     }
     for (GameObject* t : set.trucks) vs->vehicles.emplace_back(t);
     p.name->SetText(db.trucks.empty() ? "" : db.trucks[0].name);

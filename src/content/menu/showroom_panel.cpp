@@ -83,12 +83,16 @@ Text* Label(GameObject* parent, const std::string& s, float size, glm::vec2 anch
 }
 
 Image* Bar(GameObject* card, const char* caption, glm::vec4 colour, float y) {
-    Text* label = Label(card, caption, 32.f, kTopLeft, {36.f, y}, {210.f, 46.f}, TextAnchor::MiddleLeft, true);
+    Text* label = Label(card, caption, 28.f, kTopLeft, {36.f, y}, {250.f, 46.f}, TextAnchor::MiddleLeft, true);
     label->rectTransform()->SetPivot(kTopLeft);
     label->wrap = false;
+    // The longest caption just fits; a longer one shrinks rather than runs into the bar.
+    label->bestFit = true;
+    label->minSize = 20.f;
+    label->maxSize = 28.f;
     label->SetColor(kGrey);
     Image* track = CreatePanel(std::string(caption) + "Bar", card, kTrack, 14);
-    track->rectTransform()->Place(kTopLeft, kTopLeft, {250.f, y - 9.f}, {350.f, 30.f});
+    track->rectTransform()->Place(kTopLeft, kTopLeft, {290.f, y - 9.f}, {310.f, 30.f});
     // Plain, not rounded: a filled rounded sprite turns into a sliver at low values.
     Image* fill = CreateImage("Fill", track->gameObject(), colour);
     fill->rectTransform()->Stretch(glm::vec4(6.f, 7.f, 6.f, 7.f));
@@ -173,9 +177,10 @@ void BuildCard(GameObject* root, ShowroomPanel& p) {
     p.description->outlineWidth = 0.f;
     p.description->SetColor(HexColor(0xD5DCE6));
     p.speedBar = Bar(c, "SPEED", HexColor(0x38C6F4), -300.f);
-    p.armourBar = Bar(c, "ARMOUR", HexColor(0x4F7DFF), -362.f);
-    p.powerBar = Bar(c, "POWER", HexColor(0xF0462E), -424.f);
-    p.handlingBar = Bar(c, "HANDLING", HexColor(0x55D66B), -486.f);
+    // Each caption names the value its bar shows (VehicleSelection's targets).
+    p.accelerationBar = Bar(c, "HEALTH", HexColor(0x4F7DFF), -362.f);
+    p.handlingBar = Bar(c, "RAMMING", HexColor(0xF0462E), -424.f);
+    p.brakeBar = Bar(c, "BRAKES", HexColor(0x55D66B), -486.f);
     for (Text* t : c->GetComponentsInChildren<Text>()) t->raycastTarget = false;
 }
 

@@ -22,7 +22,7 @@ struct ShowroomPanel {
     engine::Button *back = nullptr, *next = nullptr, *prev = nullptr, *buy = nullptr, *select = nullptr;
     engine::Button *closeNotEnough = nullptr, *testDrive = nullptr;
     engine::GameObject* notEnoughCash = nullptr;
-    engine::Image *speedBar = nullptr, *armourBar = nullptr, *powerBar = nullptr, *handlingBar = nullptr;
+    engine::Image *speedBar = nullptr, *handlingBar = nullptr, *accelerationBar = nullptr, *brakeBar = nullptr;
     engine::Text *price = nullptr, *coins = nullptr, *name = nullptr, *status = nullptr;
     engine::Text *counter = nullptr, *description = nullptr;
     std::vector<engine::GameObject*> tutorialPanels;

@@ -131,6 +131,8 @@ void MainMenu::OpenBikesPanel() {
 }
 
 void MainMenu::CashModeRewardedAdCallBack() {
+    // Cash mode plays as a survival match; stored only now that the video has paid.
+    PlayerPrefsHandler::SetSelectedMode(1);
     Show(modePanel, false);
     // Closing the mode panel alone would leave the player on an empty screen: the paid-for match
     // goes on through the showroom like any other.

@@ -43,8 +43,8 @@ public:
     // Our fourth bar (top speed) and its per-truck ratings, 0..1.
     engine::Ref<engine::Image> speedFillBar;
     std::vector<float> speedRatings;
-    // Per-truck brake ratings, 0..1. Without one, (index x 5 + 10) / 40, which is full from truck 6
-    // on, so the scene gives real ratings.
+    // Per-truck brake ratings, 0..1, for a scene that has them. Without one, (index x 5 + 10) / 40,
+    // which is full from truck 6 on.
     std::vector<float> brakeRatings;
     // Optional labels: the shown truck's name, and "OWNED" / "SELECTED" for owned trucks.
     engine::Ref<engine::Text> nameText, statusText;

@@ -20,6 +20,8 @@ TEST_F(MenuTest, EnvironmentsShowProgressAndOpenAfterFourLevelsOfTheOneBefore) {
         {{4, -1, -1, -1, -1}, {"3/20", "0/20", "0/20", "0/20", "0/20"}, {true, false, false, false}},
         {{21, 21, 4, 9, 2}, {"20/20", "20/20", "3/20", "8/20", "1/20"}, {true, true, true, true}},
         {{21, 2, 21, 3, 1}, {"20/20", "1/20", "20/20", "2/20", "0/20"}, {true, false, true, false}},
+        // Past the last level the count stays at all done, and a counter below 1 reads as none.
+        {{22, 40, 2147483647, 0, -5}, {"20/20", "20/20", "20/20", "0/20", "0/20"}, {true, true, true, false}},
     };
     for (const Case& c : cases) {
         Prefs::DeleteAll();

@@ -6,11 +6,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/admob_ads_controller.h"
+#include "game/ads/applovin_ads_controller.h"
+#include "game/ads/internet_reachability.h"
+#include "game/ads/show_ads_controller.h"
 #include "game/menus/advance_features_manager.h"
 #include "game/menus/flag_mode_selection.h"
 #include "game/menus/level_selection.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+
+#include <algorithm>
 
 using namespace engine;
 using menu_testing::MenuTest;
@@ -168,6 +174,54 @@ TEST_F(MenuSceneTest, MainPanelLinksAndDialogsByName) {
     EXPECT_FALSE(E().App().QuitRequested());
 }
 
+// A first start has the ad gate before any match: the menu's video buttons find it, it outlives the
+// menu, and the match's scene (which makes one when started on its own) leaves it the only one.
+TEST_F(MenuSceneTest, TheFirstSceneBringsTheAdGateAndItStaysTheOnlyOne) {
+    ShowAdsController* gate = ShowAdsController::Instance();
+    ASSERT_NE(gate, nullptr) << "no ad gate on a first start";
+    ASSERT_NE(ApplovinAdsController::Instance(), nullptr);
+    ASSERT_NE(AdmobAdsController::Instance(), nullptr);
+    EXPECT_EQ(gate->gameObject()->GetScene(), E().Scenes().PersistentScene());
+    // What the remote flags write in the menu must be what the match's requests see.
+    gate->showRewardedAdsFlag = true;
+    for (const char* scene : {"GamePlay", "MainMenu", "GamePlay"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(E().Scenes().LoadScene(scene));
+        RunFrames(2);
+        EXPECT_EQ(W().FindObjectsOfType<ShowAdsController>(true).size(), 1u);
+        EXPECT_EQ(W().FindObjectsOfType<ApplovinAdsController>(true).size(), 1u);
+        EXPECT_EQ(W().FindObjectsOfType<AdmobAdsController>(true).size(), 1u);
+        ASSERT_EQ(ShowAdsController::Instance(), gate);
+        EXPECT_TRUE(gate->showRewardedAdsFlag);
+    }
+}
+
+// The cash-mode video: asking stores nothing, so a refused or unfinished video leaves the stored
+// mode alone; the reward stores survival and moves on to the showroom.
+TEST_F(MenuSceneTest, CashModeIsStoredWhenItsVideoPaysNotWhenItIsAskedFor) {
+    InternetReachability::OverrideForTests(true);
+    Tap("btnAccept");
+    PlayerPrefsHandler::SetLevelsCompleted(8);
+    menu->ApplyModeLocks();
+    Tap("btnPlay");
+    PlayerPrefsHandler::SetSelectedMode(2);
+    ASSERT_NE(ShowAdsController::Instance(), nullptr);
+    ShowAdsController::Instance()->showRewardedAdsFlag = true;
+    Tap("btnCashMode");
+    EXPECT_EQ(Data_Container::currentRewardedAdId, 50) << "the video was not asked for";
+    RunFrames(5);
+    EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 2) << "no video was shown, so nothing is paid for";
+    EXPECT_TRUE(Shown(menu->modePanel));
+
+    ApplovinAdsController::Instance()->RewardEarned();
+    RunFrames(1);
+    EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 1);
+    EXPECT_FALSE(Shown(menu->modePanel));
+    EXPECT_TRUE(Shown(menu->vehicleSelectionPanel));
+    InternetReachability::OverrideForTests(std::nullopt);
+    Data_Container::currentRewardedAdId = 0;
+}
+
 // With the UI laid out, as on screen: the row must keep the furthest unlocked level in view while
 // the cards pop in (the scroll view pulls back any row it thinks has run past its ends).
 TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
@@ -175,7 +229,8 @@ TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
     ui.SetScreenSize({1280, 720});
     E().AddSystem(&ui);
     content::RegisterAll(E());
-    for (int unlocked : {1, 4, 11, 20}) {
+    // 21 is what winning the last level stores: everything open, the last card in view.
+    for (int unlocked : {1, 4, 11, 20, 21}) {
         SCOPED_TRACE("unlocked " + std::to_string(unlocked));
         PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(unlocked);
         E().Scenes().LoadScene("MainMenu");
@@ -185,9 +240,12 @@ TEST_F(MenuTest, LevelRowKeepsTheFurthestUnlockedLevelInView) {
         levels->gameObject()->SetActive(true);
         RunFrames(90);
         const Rect view = levels->content->gameObject()->Parent()->GetComponent<RectTransform>()->ScreenRect();
-        const Rect card = levels->levelButtons[size_t(unlocked - 1)]->rectTransform()->ScreenRect();
+        const int furthest = std::min(unlocked, int(levels->levelButtons.size())) - 1;
+        const Rect card = levels->levelButtons[size_t(furthest)]->rectTransform()->ScreenRect();
         EXPECT_GE(card.min.x, view.min.x - 0.5f);
         EXPECT_LE(card.max.x, view.max.x + 0.5f);
+        for (size_t k = 0; k < levels->levelButtons.size(); ++k)
+            EXPECT_EQ(levels->levelButtons[k]->Interactable(), int(k) < unlocked) << "level " << k;
     }
     E().RemoveSystem(&ui);
 }

@@ -129,7 +129,7 @@ TEST_F(MenuTest, PanelOperationsSwitchPanelsAndClickWhereTheyShould) {
         {"SelectMode 2 has no click", [](MainMenu& m) { m.Play(); m.SelectMode(2); }, "FlagOptions", "Mode", 1, 2},
         {"SelectMode 3 only stores", [](MainMenu& m) { m.Play(); m.SelectMode(3); }, "Mode", "Vehicles", 1, 3},
         {"OpenBikesPanel", [](MainMenu& m) { m.Play(); m.OpenBikesPanel(); }, "Vehicles", "Mode", 2, -1},
-        {"CashModeRewardedAdCallBack", [](MainMenu& m) { m.Play(); m.CashModeRewardedAdCallBack(); }, "Vehicles", "Mode", 2, -1},
+        {"CashModeRewardedAdCallBack", [](MainMenu& m) { m.Play(); m.CashModeRewardedAdCallBack(); }, "Vehicles", "Mode", 2, 1},
         {"OpenSettings", [](MainMenu& m) { m.OpenSettings(); }, "Settings", nullptr, 1, -1},
         {"CloseSettings", [](MainMenu& m) { m.OpenSettings(); m.CloseSettings(); }, nullptr, "Settings", 2, -1},
         {"OpenInventory", [](MainMenu& m) { m.OpenInventory(); }, "Inventory", nullptr, 1, -1},

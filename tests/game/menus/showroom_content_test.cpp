@@ -17,6 +17,9 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_factory.h"
 
 #include <cmath>
@@ -77,16 +80,53 @@ TEST_F(ShowroomContentTest, BarsMatchTheTruckData) {
         // Ramming damage and health give the power and armour ratings of the data.
         EXPECT_NEAR(vs->HandlingTarget(t.index), t.bars.power, 0.011f);
         EXPECT_NEAR(vs->AccelerationTarget(t.index), t.bars.armor, 0.011f);
-        EXPECT_FLOAT_EQ(vs->BrakeTarget(t.index), t.bars.handling);
+        // The data has no brake rating: the brake bar keeps the per-index one.
+        EXPECT_FLOAT_EQ(vs->BrakeTarget(t.index), (t.index * 5 + 10) / 40.f);
         EXPECT_FLOAT_EQ(vs->SpeedTarget(t.index), t.bars.speed);
     }
-    const content::TruckDef& t = Db().trucks[7];
-    vs->SelectMonsterTruck(7);
+    const content::TruckDef& t = Db().trucks[3];
+    vs->SelectMonsterTruck(3);
     RunFrames(300);
     EXPECT_NEAR(vs->speedFillBar->FillAmount(), t.bars.speed, 1e-3f);
-    EXPECT_NEAR(vs->brakeFillBar->FillAmount(), t.bars.handling, 1e-3f);
+    EXPECT_NEAR(vs->brakeFillBar->FillAmount(), 25.f / 40.f, 1e-3f);
     EXPECT_NEAR(vs->accelerationFillBar->FillAmount(), t.HP / 3500.f, 1e-3f);
     EXPECT_NEAR(vs->handlingFillBar->FillAmount(), t.hitDamage / 250.f, 1e-3f);
+}
+
+// What the player reads beside each bar names the value it shows, found by where it sits on screen.
+TEST_F(ShowroomContentTest, EachBarIsLabelledWithWhatItShows) {
+    UiSystem ui;
+    ui.SetScreenSize({1280, 720});
+    E().AddSystem(&ui);
+    built.panel->SetActive(true);
+    RunFrames(1);
+    const struct {
+        const char* field;
+        Ref<Image> bar;
+        const char* label;
+    } rows[] = {{"handlingFillBar", vs->handlingFillBar, "RAMMING"},
+                {"accelerationFillBar", vs->accelerationFillBar, "HEALTH"},
+                {"brakeFillBar", vs->brakeFillBar, "BRAKES"},
+                {"speedFillBar", vs->speedFillBar, "SPEED"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.field);
+        ASSERT_TRUE(r.bar);
+        const Rect bar = r.bar->rectTransform()->ScreenRect();
+        const float middle = (bar.min.y + bar.max.y) / 2.f;
+        // The label is the text left of the bar whose middle is level with the bar's.
+        const Text* beside = nullptr;
+        float best = 1e9f;
+        for (const Text* t : built.panel->GetComponentsInChildren<Text>()) {
+            const Rect box = t->rectTransform()->ScreenRect();
+            if (box.max.x > bar.min.x) continue;
+            const float off = std::abs((box.min.y + box.max.y) / 2.f - middle);
+            if (off < best) best = off, beside = t;
+        }
+        ASSERT_NE(beside, nullptr);
+        EXPECT_LT(best, 10.f) << "no label level with the bar";
+        EXPECT_EQ(beside->text(), r.label);
+    }
+    E().RemoveSystem(&ui);
 }
 
 TEST_F(ShowroomContentTest, ButtonsDriveTheShowroom) {
