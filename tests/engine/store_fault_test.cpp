@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -126,12 +127,14 @@ TEST_P(StoreFaultSweep, NoCommittedValueIsLostAndTheSessionSaysSoOnce) {
     std::vector<long long> ns;
     for (long long n = 1; n <= std::min(total, dense); ++n) ns.push_back(n);
     for (long long n = dense + 1; n <= total; n += std::max<long long>(1, (total - dense) / spread)) ns.push_back(n);
-    int fired = 0;
+    int fired = 0, stoppedSaving = 0;
+    size_t lost = 0;
     for (long long n : ns) {
         SCOPED_TRACE("fault at operation " + std::to_string(n) + " of " + std::to_string(total));
         const fs::path dir = testing_support::MakeTempDir("crashfire-fault");
         const Outcome o = RunCareer(dir, kind, n);
         fired += o.fired;
+        stoppedSaving += o.wentToMemory;
         EXPECT_LE(o.errors, 2) << "one line per session that met the fault";  // two sessions in the script
         // A fault the store rode out (a failed fold of the journal) needs no word; one that made a
         // session stop saving does.
@@ -140,13 +143,19 @@ TEST_P(StoreFaultSweep, NoCommittedValueIsLostAndTheSessionSaysSoOnce) {
         }
         // A later start, on a healthy disk.
         std::unique_ptr<Store> again = OpenStore(dir);
-        for (const auto& [key, value] : o.committed)
+        for (const auto& [key, value] : o.committed) {
             EXPECT_EQ(Read(*again, key, value), value) << key << " was committed before the fault and is gone";
+            lost += Read(*again, key, value) != value;
+        }
         again.reset();
         fs::remove_all(dir);
         if (::testing::Test::HasFailure()) break;  // one failing N says enough
     }
     EXPECT_GT(fired, 0) << "the sweep never reached an operation of this kind";
+    // The figures docs/reliability.md quotes.
+    std::printf("store faults: %lld operations, %zu points swept, %d faults injected, %d stopped saving, %zu "
+                "committed values lost\n",
+                total, ns.size(), fired, stoppedSaving, lost);
 }
 
 namespace {
