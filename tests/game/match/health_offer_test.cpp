@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace health_testing {
 namespace {
 
@@ -144,6 +146,18 @@ TEST_F(HealthTest, NoOfferOnceTheLevelIsWon) {
     RunFor(2.f + 0.4f + 8.f + 0.2f);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f) << "the win reached its slow motion on time";
     EXPECT_EQ(fails, 0);
+}
+
+// A store already at the top keeps its kits: the video's kit saturates instead of wrapping the
+// count negative, which would leave nothing to heal with.
+TEST_F(HealthTest, AVideoWithAFullKitStoreStillHeals) {
+    PlayerPrefsHandler::SetHealthCount(INT_MAX);
+    RaiseOfferAt(4.f);
+    offer->ConfirmToWatchVideo();
+    Data_Container::Instance()->RewardedAdWatched();
+    EXPECT_FLOAT_EQ(truck->HP, 100.f);
+    EXPECT_EQ(PlayerPrefsHandler::HealthCount(), INT_MAX - 1) << "the full store took no more; the heal spent one";
+    EXPECT_FALSE(Active(reg->ui.recoverHealthPannel));
 }
 
 TEST_F(HealthTest, ASecondRaiseWhileOpenDoesNotRestartTheCountdown) {
