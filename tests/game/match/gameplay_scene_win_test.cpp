@@ -1,5 +1,5 @@
 // A won level in the real scene, through its own buttons: what the HUD still lets the player do
-// after the last kill.
+// after the last kill, and what the win panel says against what the wallet holds.
 #include "gameplay_scene_fixture.h"
 
 #include "game/progress/data_container.h"
@@ -65,5 +65,23 @@ INSTANTIATE_TEST_SUITE_P(Hud, LockedAfterTheLastKill,
                          testing::Values(LockedCase{"btnPasue", &UI::pausePanel},
                                          LockedCase{"btnInventory", &UI::inventoryPannel}),
                          [](const testing::TestParamInfo<LockedCase>& i) { return std::string(i.param.button); });
+
+// A new player's first win, the triple offer tapped with no video to show, then the main menu:
+// the menu's balance is what the panel said.
+TEST_F(WonLevel, TheMenuBalanceIsWhatTheWinPanelSaid) {
+    WinLevelZero();
+    RunToWinPanel();
+    const UI& u = reg->ui;
+    const std::string earned = u.totalRewardGainTextLW->text();
+    EXPECT_EQ(earned, std::to_string(Reward()));
+    EXPECT_EQ(u.totalCoinsBaseTextLW->text(), earned) << "a new player's balance is the win alone";
+    u.watchVideo3xButton->GetComponent<Button>()->Click();
+    RunFrames(10);
+    ASSERT_FALSE(gc->adWatched) << "no video to show";
+    u.mainMenuButton_LC->GetComponent<Button>()->Click();
+    RunFor(7.f);
+    ASSERT_EQ(E().Scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(std::to_string(Coins()), earned);
+}
 
 }  // namespace
