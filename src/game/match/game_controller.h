@@ -86,6 +86,9 @@ public:
     void RateUs();
     void Restart();
     void RewardedAdCallBack() override;
+    // Pays `coins` of the win through the coin update; the win panel shows what the win has paid
+    // in all and the balance after it, so the two always agree.
+    void PayWinReward(int coins);
     void SetTargetCoinsFunc(int coins);
     // Kill rewards at a scene object's placement.
     void RewardOnKill(engine::GameObject* positionToInstantiate);
@@ -131,5 +134,6 @@ private:
     int m_mode = -1;
     bool m_levelStarted = false;
     bool m_levelWinRaised = false;
+    int m_winCoinsPaid = 0;
     glm::vec3 m_centerOfMassLocal{0.f};
 };

@@ -36,7 +36,9 @@ void GameController::UpdateHealthSlider() {
 
 void GameController::IsNearToDieDangerHealthZone() {
     GameStateHandler* state = GameStateHandler::Instance();
-    if (!state || state->recoveryHealthPanelPopUpFlag) return;
+    // A started win owns the clock; an offer now would hold it for the countdown and then undo
+    // its slow motion.
+    if (!state || state->recoveryHealthPanelPopUpFlag || state->isLevelWinCalledFlag) return;
     state->recoveryHealthPanelPopUpFlag = true;
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) {
         SetActive(reg->ui.recoverHealthPannel, true);

@@ -129,6 +129,8 @@ void GameController::BtnClick(const std::string& name) {
     const UI& ui = reg->ui;
     auto paused = [](bool on) { SetFlag(&GameStateHandler::isGamePaused, on); };
     if (name == "btnPasue") {
+        // The HUD stays up a moment after the last kill; pausing then could leave before the win paid.
+        if (const GameStateHandler* s = GameStateHandler::Instance(); s && s->OutcomeDecided()) return;
         SetActive(ui.gamePlayHud, false);
         SetActive(ui.pausePanel, true);
         SetActive(ui.indicationCanvas, false);

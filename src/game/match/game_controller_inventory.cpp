@@ -1,6 +1,7 @@
 // The gameplay controller's side of the match inventory.
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
+#include "game/match/game_state_handler.h"
 
 #include "engine/core/game_object.h"
 
@@ -16,6 +17,8 @@ constexpr float kInventoryTimeScale = 0.01f;
 }  // namespace
 
 void GameController::OpenInventoryPannel() {
+    // Its crawl would hold the outcome's sequence, and closing it would undo the outcome's clock.
+    if (const GameStateHandler* s = GameStateHandler::Instance(); s && s->OutcomeDecided()) return;
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) {
         SetActive(reg->ui.inventoryPannel, true);
         SetActive(reg->ui.gamePlayHud, false);

@@ -100,10 +100,7 @@ void PayAndShowReward(GameController& gc, GameObjectsContainer& reg, GameStateHa
     Show(ui.rewardKillTextLW, "1000");
     Show(ui.totalKillTextLW, std::to_string(state.enemiesKilled));
     gc.totalReward = 1000 + 500 * state.enemiesKilled;
-    gc.UpdateCoins(gc.totalReward);
-    const Data_Container* wallet = Data_Container::Instance();
-    Show(ui.totalCoinsBaseTextLW, std::to_string(wallet ? wallet->Coins() : 0));
-    Show(ui.totalRewardGainTextLW, std::to_string(gc.totalReward));
+    gc.PayWinReward(gc.totalReward);
     Show(ui.get3XCoinsBaseTextLW, std::to_string(gc.totalReward) + " X 3");
     Show(ui.get3XCoinsFinalTextLW, std::to_string(3LL * gc.totalReward));
 }
@@ -210,8 +207,9 @@ void GameController::MainMenuPressedOnLevelWin() {
     if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->player, false);
     SetTimeScale(1.f);
+    // Leaving pays nothing more: the win paid when its panel opened, so the balance stays what the
+    // panel says.
     LoadScene(Constants::mainMenuName);
-    if (!adWatched) UpdateCoins(totalReward);
 }
 
 void GameController::RetryPressedOnLevelWin() {
@@ -222,7 +220,6 @@ void GameController::RetryPressedOnLevelWin() {
     else
         LoadScene(engine::Engine::Get().Scenes().ActiveSceneName());
     if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
-    if (!adWatched) UpdateCoins(totalReward);
 }
 
 void GameController::NextPressedOnLevelWin() {
@@ -236,6 +233,16 @@ void GameController::NextPressedOnLevelWin() {
         LoadScene(engine::Engine::Get().Scenes().ActiveSceneName());
 }
 
+void GameController::PayWinReward(int coins) {
+    UpdateCoins(coins);
+    m_winCoinsPaid = Data_Container::SaturatingAdd(m_winCoinsPaid, coins);
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    const Data_Container* wallet = Data_Container::Instance();
+    Show(reg->ui.totalCoinsBaseTextLW, std::to_string(wallet ? wallet->Coins() : 0));
+    Show(reg->ui.totalRewardGainTextLW, std::to_string(m_winCoinsPaid));
+}
+
 void GameController::ShowRewardedAdLevelWinPannel() {
     Data_Container::currentRewardedAdId = 11;
     if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
@@ -244,7 +251,7 @@ void GameController::ShowRewardedAdLevelWinPannel() {
 void GameController::RewardedAdCallBack() {
     adWatched = true;
     totalReward = Data_Container::SaturatingAdd(totalReward, totalReward);
-    UpdateCoins(totalReward);
+    PayWinReward(totalReward);
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->ui.watchVideo3xButton, false);
 }
 

@@ -48,8 +48,9 @@ engine::Routine CountUp(int coins) {
     const int start = wallet ? wallet->Coins() : 0;
     // Small grants would never finish with a step of zero.
     const int step = std::max(1, coins / kCountUpSteps);
-    for (int s = 0; s < coins; s += step) {
-        ShowCoins(start + s);
+    // A wide counter, so the last step cannot wrap; the shown sum stops at the ceiling as the wallet does.
+    for (long long s = 0; s < coins; s += step) {
+        ShowCoins(Data_Container::SaturatingAdd(start, static_cast<int>(s)));
         co_await engine::NextFrame();
     }
     if (Data_Container* w = Data_Container::Instance()) {

@@ -14,4 +14,7 @@ public:
     bool NOSInputFlag = false;
     bool ShootBulletInputFlag = false;
     bool ShootMissileInputFlag = false;
+
+    // A win or a fail has started: the match is over whatever the screen still shows.
+    bool OutcomeDecided() const { return isLevelWinCalledFlag || isLevelFailedCalledFlag; }
 };

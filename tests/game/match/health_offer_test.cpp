@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace health_testing {
 namespace {
 
@@ -126,6 +128,36 @@ TEST_F(HealthTest, RewardAfterTheOfferClosedPaysNothing) {
     Data_Container::Instance()->RewardedAdWatched();
     EXPECT_FLOAT_EQ(truck->HP, 3.f);
     EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 2);
+}
+
+// A win that has started owns the clock: a near-fatal hit in its slow motion raises no offer, which
+// would hold the win for ten seconds and then leave it at full speed.
+TEST_F(HealthTest, NoOfferOnceTheLevelIsWon) {
+    PastOfferSpacing();
+    state->totalEnimiesToKill = 1;
+    gc->EnemyKilled();
+    ASSERT_TRUE(state->isLevelWinCalledFlag);
+    truck->ApplyDamage(truck->HP - 4.f, nullptr);
+    gc->IsNearToDieDangerHealthZone();
+    EXPECT_EQ(offers, 0);
+    EXPECT_FALSE(state->recoveryHealthPanelPopUpFlag);
+    EXPECT_FALSE(Active(reg->ui.recoverHealthPannel));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
+    RunFor(2.f + 0.4f + 8.f + 0.2f);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f) << "the win reached its slow motion on time";
+    EXPECT_EQ(fails, 0);
+}
+
+// A store already at the top keeps its kits: the video's kit saturates instead of wrapping the
+// count negative, which would leave nothing to heal with.
+TEST_F(HealthTest, AVideoWithAFullKitStoreStillHeals) {
+    PlayerPrefsHandler::SetHealthCount(INT_MAX);
+    RaiseOfferAt(4.f);
+    offer->ConfirmToWatchVideo();
+    Data_Container::Instance()->RewardedAdWatched();
+    EXPECT_FLOAT_EQ(truck->HP, 100.f);
+    EXPECT_EQ(PlayerPrefsHandler::HealthCount(), INT_MAX - 1) << "the full store took no more; the heal spent one";
+    EXPECT_FALSE(Active(reg->ui.recoverHealthPannel));
 }
 
 TEST_F(HealthTest, ASecondRaiseWhileOpenDoesNotRestartTheCountdown) {

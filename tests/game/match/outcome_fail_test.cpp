@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace outcome_testing {
@@ -96,6 +99,22 @@ TEST_F(CountUpTest, TheDisplayCountsUpOneStepAFrameThenTheWalletPays) {
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(Coins(), 200 + c.coins);
     }
+}
+
+// Near the 32-bit ceiling the display climbs to it and stops there, as the wallet does.
+TEST_F(CountUpTest, TheDisplayStopsAtTheWalletsCeiling) {
+    constexpr int kStart = 2'147'483'000;
+    Data_Container::Instance()->SetCoins(kStart);
+    gc->SetTargetCoinsFunc(2500);
+    std::vector<long long> shown{std::stoll(TextOf(reg->ui.coinsText))};
+    for (int frame = 0; frame < 40 && Coins() == kStart; ++frame) {
+        RunFrames(1);
+        shown.push_back(std::stoll(TextOf(reg->ui.coinsText)));
+    }
+    EXPECT_EQ(shown.front(), kStart);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);
+    EXPECT_EQ(shown.back(), INT_MAX);
+    EXPECT_EQ(Coins(), INT_MAX);
 }
 
 TEST_F(CountUpTest, TwoCountUpsTogetherPayBoth) {

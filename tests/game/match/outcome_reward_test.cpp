@@ -50,12 +50,15 @@ TEST_P(PayoutTest, EachWayOutPaysItsShare) {
     }
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(c.coins));
+    // What the panel said the win earned is what the wallet gained, whichever way out.
+    EXPECT_EQ(TextOf(reg->ui.totalRewardGainTextLW), std::to_string(c.coins));
+    EXPECT_EQ(TextOf(reg->ui.totalCoinsBaseTextLW), std::to_string(c.coins));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcome, PayoutTest,
-    testing::Values(PayoutCase{"MenuPaysTheBaseAgain", 3, false, Button::MainMenu, 5000},
-                    PayoutCase{"RetryPaysTheBaseAgain", 3, false, Button::Retry, 5000},
+    testing::Values(PayoutCase{"MenuPaysNothingMore", 3, false, Button::MainMenu, 2500},
+                    PayoutCase{"RetryPaysNothingMore", 3, false, Button::Retry, 2500},
                     PayoutCase{"NextPaysNothingMore", 3, false, Button::Next, 2500},
                     PayoutCase{"VideoThenMenu", 3, true, Button::MainMenu, 7500},
                     PayoutCase{"VideoThenRetry", 3, true, Button::Retry, 7500},

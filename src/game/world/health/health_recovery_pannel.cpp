@@ -77,8 +77,9 @@ void HealthRecoveryPannel::ConfirmToWatchVideo() {
 }
 
 void HealthRecoveryPannel::HealthRecoveryCallBack() {
-    // The video pays for the kit the heal spends, so the count ends where it was.
-    PlayerPrefsHandler::SetHealthCount(PlayerPrefsHandler::HealthCount() + 1);
+    // The video pays for the kit the heal spends, so the count ends where it was (one short at the
+    // very top, where the store takes no more).
+    PlayerPrefsHandler::SetHealthCount(Data_Container::SaturatingAdd(PlayerPrefsHandler::HealthCount(), 1));
     if (GameController* gc = GameController::Instance()) gc->RecoverHealth();
     gameObject()->SetActive(false);
     GameStateHandler* state = GameStateHandler::Instance();
