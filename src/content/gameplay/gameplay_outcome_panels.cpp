@@ -87,6 +87,10 @@ void WinPanel(GameObject* canvas, UI& ui) {
     ui.mainMenuButton_LC = menu->gameObject();
     ui.retryButton_LC = retry->gameObject();
     ui.nextButton_LC = next->gameObject();
+    // Over MENU and RETRY: what leaving by them pays on top (hidden once the video has paid).
+    ui.leaveBonusTextLW = Label("leaveBonusTextLW", m.card, "", 30.f, kGold, TextAnchor::MiddleCenter);
+    ui.leaveBonusTextLW->rectTransform()->Place(kBottom, kBottom, {-147.5f, 162.f}, {600.f, 44.f});
+    ui.leaveBonusTextLW->gameObject()->SetActive(false);
 
     Button* rate = RoundButton("btnRateUs", m.card, Icon::Star, HexColor(0xD99A0B), 84.f);
     Place(rate, kTopRight, kCenter, {-62.f, -65.f}, {84.f, 84.f});

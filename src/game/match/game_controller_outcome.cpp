@@ -101,6 +101,12 @@ void PayAndShowReward(GameController& gc, GameObjectsContainer& reg, GameStateHa
     Show(ui.totalKillTextLW, std::to_string(state.enemiesKilled));
     gc.totalReward = 1000 + 500 * state.enemiesKilled;
     gc.PayWinReward(gc.totalReward);
+    // Main menu and retry pay the reward again unless the video pays: the panel says so, so what
+    // it shows and what the wallet gains agree whichever way the player leaves.
+    if (engine::Text* bonus = ui.leaveBonusTextLW.Get()) {
+        bonus->SetText("+" + std::to_string(gc.totalReward) + " MORE WITH MENU OR RETRY");
+        bonus->gameObject()->SetActive(true);
+    }
     Show(ui.get3XCoinsBaseTextLW, std::to_string(gc.totalReward) + " X 3");
     Show(ui.get3XCoinsFinalTextLW, std::to_string(3LL * gc.totalReward));
 }
@@ -207,9 +213,8 @@ void GameController::MainMenuPressedOnLevelWin() {
     if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->player, false);
     SetTimeScale(1.f);
-    // Leaving pays nothing more: the win paid when its panel opened, so the balance stays what the
-    // panel says.
     LoadScene(Constants::mainMenuName);
+    if (!adWatched) UpdateCoins(totalReward);
 }
 
 void GameController::RetryPressedOnLevelWin() {
@@ -220,6 +225,7 @@ void GameController::RetryPressedOnLevelWin() {
     else
         LoadScene(engine::Engine::Get().Scenes().ActiveSceneName());
     if (GameStateHandler* state = GameStateHandler::Instance()) state->isGamePaused = false;
+    if (!adWatched) UpdateCoins(totalReward);
 }
 
 void GameController::NextPressedOnLevelWin() {
@@ -252,7 +258,10 @@ void GameController::RewardedAdCallBack() {
     adWatched = true;
     totalReward = Data_Container::SaturatingAdd(totalReward, totalReward);
     PayWinReward(totalReward);
-    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->ui.watchVideo3xButton, false);
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) {
+        SetActive(reg->ui.watchVideo3xButton, false);
+        if (engine::Text* bonus = reg->ui.leaveBonusTextLW.Get()) bonus->gameObject()->SetActive(false);
+    }
 }
 
 void GameController::RateUs() {

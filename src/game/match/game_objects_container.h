@@ -96,6 +96,8 @@ struct UI {
     // Level win
     Txt rewardKillTextLW, totalRewardGainTextLW, totalKillTextLW, totalCoinsBaseTextLW, get3XCoinsBaseTextLW,
         get3XCoinsFinalTextLW;
+    // Our own: what leaving by main menu or retry pays on top, until the video pays instead.
+    Txt leaveBonusTextLW;
     Obj levelWinEffectsContainer, survivedTextGameObject, congratulationsTextGameObject, mainMenuButton_LC,
         retryButton_LC, nextButton_LC, watchVideo3xButton;
     // Level fail

@@ -78,10 +78,15 @@ TEST_F(WonLevel, TheMenuBalanceIsWhatTheWinPanelSaid) {
     u.watchVideo3xButton->GetComponent<Button>()->Click();
     RunFrames(10);
     ASSERT_FALSE(gc->adWatched) << "no video to show";
+    // Leaving by the main menu pays the reward once more, and the panel says so beside the balance.
+    ASSERT_TRUE(u.leaveBonusTextLW->gameObject()->ActiveInHierarchy());
+    const std::string bonus = u.leaveBonusTextLW->text();
+    ASSERT_EQ(bonus.rfind("+" + earned + " ", 0), 0u) << bonus;
+    const int promised = std::stoi(u.totalCoinsBaseTextLW->text()) + std::stoi(bonus.substr(1));
     u.mainMenuButton_LC->GetComponent<Button>()->Click();
     RunFor(7.f);
     ASSERT_EQ(E().Scenes().ActiveSceneName(), "MainMenu");
-    EXPECT_EQ(std::to_string(Coins()), earned);
+    EXPECT_EQ(Coins(), promised);
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ protected:
                         &ui.gameOverPanel, &ui.gameOverPanelSurvivalMode, &ui.rewardPannel})
             widget(*o, false);
         for (auto* t : {&ui.rewardKillTextLW, &ui.totalRewardGainTextLW, &ui.totalKillTextLW, &ui.totalCoinsBaseTextLW,
-                        &ui.get3XCoinsBaseTextLW, &ui.get3XCoinsFinalTextLW})
+                        &ui.get3XCoinsBaseTextLW, &ui.get3XCoinsFinalTextLW, &ui.leaveBonusTextLW})
             *t = GameObject::Create("Label")->AddComponent<engine::Text>();
+        ui.leaveBonusTextLW->gameObject()->SetActive(false);
 
         GameObject* screen = GameObject::Create("LoadingScreen");
         screen->SetActive(false);

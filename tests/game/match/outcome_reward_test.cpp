@@ -50,15 +50,19 @@ TEST_P(PayoutTest, EachWayOutPaysItsShare) {
     }
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(c.coins));
-    // What the panel said the win earned is what the wallet gained, whichever way out.
-    EXPECT_EQ(TextOf(reg->ui.totalRewardGainTextLW), std::to_string(c.coins));
-    EXPECT_EQ(TextOf(reg->ui.totalCoinsBaseTextLW), std::to_string(c.coins));
+    // What the panel said is what the wallet gained, whichever way out: the balance it showed, plus
+    // the extra it promised for main menu and retry while that offer stood.
+    long long promised = std::stoll(TextOf(reg->ui.totalCoinsBaseTextLW));
+    if (c.button != Button::Next && Active(reg->ui.leaveBonusTextLW->gameObject()))
+        promised += std::stoll(TextOf(reg->ui.leaveBonusTextLW).substr(1));
+    EXPECT_EQ(promised, c.coins);
+    EXPECT_EQ(Active(reg->ui.leaveBonusTextLW->gameObject()), !c.video) << "the extra is offered until the video pays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcome, PayoutTest,
-    testing::Values(PayoutCase{"MenuPaysNothingMore", 3, false, Button::MainMenu, 2500},
-                    PayoutCase{"RetryPaysNothingMore", 3, false, Button::Retry, 2500},
+    testing::Values(PayoutCase{"MenuPaysTheRewardAgain", 3, false, Button::MainMenu, 5000},
+                    PayoutCase{"RetryPaysTheRewardAgain", 3, false, Button::Retry, 5000},
                     PayoutCase{"NextPaysNothingMore", 3, false, Button::Next, 2500},
                     PayoutCase{"VideoThenMenu", 3, true, Button::MainMenu, 7500},
                     PayoutCase{"VideoThenRetry", 3, true, Button::Retry, 7500},
