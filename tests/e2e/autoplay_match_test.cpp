@@ -16,6 +16,11 @@ namespace {
 // The report is all of stdout; the log goes to stderr.
 nlohmann::json Report(const GameRun& r) { return nlohmann::json::parse(r.out, nullptr, false); }
 
+// What a seed must replay exactly (the timings and memory figures are the machine's).
+nlohmann::json Replayed(const nlohmann::json& j) {
+    return {{"frames", j["frames"]}, {"game_seconds", j["game_seconds"]}, {"scene", j["scene"]}, {"matches", j["matches"]}};
+}
+
 }  // namespace
 
 TEST(AutoplayMatch, TheBotWinsTheFirstCareerLevelAndTheWinPaysAndUnlocks) {
@@ -52,4 +57,22 @@ TEST(AutoplayMatch, AnIdleTruckOnAHardLevelIsDestroyedAndTheMatchFails) {
     ASSERT_EQ(j["matches"].size(), 1u) << r.out;
     EXPECT_EQ(j["matches"][0]["outcome"], "fail");
     EXPECT_EQ(j["matches"][0]["level"], 19);
+}
+
+TEST(AutoplayMatch, ASeedReplaysSeveralMatchesWhereverTheObjectsSitInMemory) {
+    // Three matches with the scene loaded again between them. The second run lays its heap out
+    // otherwise (glibc's per-thread cache off), as another thread's allocations do in a real run:
+    // the order things are made in decides what happens, never their addresses.
+    const std::string args =
+        "--headless --scene GamePlay --mode 0 --level 6 --truck 2 --autoplay --seed 3 --matches 3 --seconds 3000 "
+        "--report json";
+    const GameRun plain = testing_support::RunGame(args);
+    const GameRun otherHeap = testing_support::RunGame(args, false, "GLIBC_TUNABLES=glibc.malloc.tcache_count=0");
+    ASSERT_EQ(plain.code, 0) << plain.out;
+    ASSERT_EQ(otherHeap.code, 0) << otherHeap.out;
+    const auto a = Report(plain), b = Report(otherHeap);
+    ASSERT_FALSE(a.is_discarded()) << plain.out;
+    ASSERT_FALSE(b.is_discarded()) << otherHeap.out;
+    ASSERT_EQ(a["matches"].size(), 3u) << plain.out;
+    EXPECT_EQ(Replayed(a), Replayed(b));
 }

@@ -1,6 +1,12 @@
 // Trigger and collision callbacks, removal from the simulation, and layer collision rules.
 #include "support/physics_fixture.h"
 
+#include "engine/physics/bullet_access.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 using namespace engine;
 using testing_support::ContactRecorder;
 using testing_support::PhysicsTest;
@@ -141,6 +147,29 @@ TEST_F(PhysicsTest, CollisionEnterReportsTheOtherSideAndTheImpact) {
     EXPECT_NEAR(g.relativeVelocity.y, -impact, 0.6f);
     EXPECT_NEAR(g.contacts[0].normal.y, -1.f, 1e-3f);
     EXPECT_LT(g.impulse.y, 0.f);
+}
+
+TEST_F(PhysicsTest, ContactsOfOneStepArriveInTheOrderTheBodiesWereMade) {
+    // Bodies made after many others were dropped take their memory, below the body made before
+    // them: addresses say nothing of the order things were made in (and differ between runs).
+    Ground();
+    std::vector<GameObject*> decoys;
+    for (int i = 0; i < 24; ++i) decoys.push_back(Ball({20.f + 3.f * static_cast<float>(i), 5.f, 0.f}));
+    const std::vector<std::string> names{"first", "second", "third", "fourth"};
+    std::vector<std::string> order;
+    std::vector<std::uintptr_t> addresses;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i == 1)
+            for (GameObject* d : decoys) W().DestroyImmediate(d);
+        GameObject* ball = Ball({3.f * static_cast<float>(i), 2.f, 0.f});  // all land in the same step
+        ball->AddComponent<ContactRecorder>()->onCollision = [&order, name = names[i]](const Collision&) {
+            order.push_back(name);
+        };
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(bullet::Body(*ball->GetComponent<Rigidbody>())));
+    }
+    ASSERT_FALSE(std::is_sorted(addresses.begin(), addresses.end())) << "every body was made above the older ones";
+    StepFor(1.f);
+    EXPECT_EQ(order, names);
 }
 
 TEST_F(PhysicsTest, HeadOnBodiesSeeTheirClosingSpeed) {

@@ -8,16 +8,17 @@
 
 namespace testing_support {
 
-GameRun RunGame(const std::string& args, bool offscreen) {
+GameRun RunGame(const std::string& args, bool offscreen, const std::string& env) {
     const auto dir = MakeTempDir("crashfire-run");
-    GameRun r = RunGameIn(dir, args, offscreen);
+    GameRun r = RunGameIn(dir, args, offscreen, env);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return r;
 }
 
-GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, bool offscreen) {
-    std::string cmd = offscreen ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "";
+GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, bool offscreen, const std::string& env) {
+    std::string cmd = env.empty() ? "" : env + " ";
+    if (offscreen) cmd += "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
     cmd += std::string(CF_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");

@@ -11,8 +11,10 @@ struct GameRun {
 };
 
 // `offscreen`: draw with SDL's offscreen driver and a dummy audio device (no display needed).
-GameRun RunGame(const std::string& args, bool offscreen = false);
+// `env`: variable assignments for the game's environment ("NAME=value ...").
+GameRun RunGame(const std::string& args, bool offscreen = false, const std::string& env = "");
 // The same with a data folder the caller owns (kept afterwards, so the store can be read).
-GameRun RunGameIn(const std::filesystem::path& dataDir, const std::string& args, bool offscreen = false);
+GameRun RunGameIn(const std::filesystem::path& dataDir, const std::string& args, bool offscreen = false,
+                  const std::string& env = "");
 
 }  // namespace testing_support

@@ -7,7 +7,6 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace engine::physics_detail {
@@ -19,9 +18,8 @@ constexpr float kEnterDistance = 0.001f;
 constexpr float kKeepDistance = 0.02f;
 
 bool KeyLess(const PairKey& x, const PairKey& y) {
-    std::less<const void*> less;
-    if (x.a != y.a) return less(x.a, y.a);
-    return less(x.b, y.b);
+    if (x.serialA != y.serialA) return x.serialA < y.serialA;
+    return x.serialB < y.serialB;
 }
 
 Ref<Rigidbody> BodyRef(const Side& s) { return Ref<Rigidbody>(s.body ? s.body->owner : nullptr); }
@@ -101,6 +99,12 @@ ColliderState* WorldImpl::ChildAt(const BodyState& b, int index) {
     return static_cast<ColliderState*>(s->getUserPointer());
 }
 
+uint64_t WorldImpl::SerialOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return static_cast<const ColliderState*>(o->getUserPointer())->serial;
+    if (o->getUserIndex() == kBodyObject) return static_cast<const BodyState*>(o->getUserPointer())->serial;
+    return 0;
+}
+
 Side WorldImpl::SideOf(const btCollisionObject* o, int childIndex) const {
     if (o->getUserIndex() == kColliderObject) {
         auto* c = static_cast<ColliderState*>(o->getUserPointer());
@@ -142,7 +146,8 @@ void WorldImpl::UpdateContacts() {
         if (o0->getUserIndex() <= 0 || o1->getUserIndex() <= 0) continue;
         float d = std::numeric_limits<float>::max();
         for (int j = 0; j < np; ++j) d = std::min(d, static_cast<float>(m->getContactPoint(j).getDistance()));
-        PairKey k = std::less<const void*>()(o0, o1) ? PairKey{o0, o1} : PairKey{o1, o0};
+        const uint64_t s0 = SerialOf(o0), s1 = SerialOf(o1);
+        const PairKey k = s0 < s1 ? PairKey{o0, o1, s0, s1} : PairKey{o1, o0, s1, s0};
         entries.push_back({k, m, d});
     }
     std::sort(entries.begin(), entries.end(), [](const ContactEntry& x, const ContactEntry& y) { return KeyLess(x.key, y.key); });

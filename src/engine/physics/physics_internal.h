@@ -42,6 +42,7 @@ struct BodyState;
 struct ColliderState {
     Collider* owner = nullptr;
     WorldImpl* world = nullptr;
+    uint64_t serial = 0;  // order of joining the physics (one counter with bodies): pairs sort by it
     std::unique_ptr<btCollisionShape> shape;  // built at builtScale, user pointer = this
     std::unique_ptr<btTriangleMesh> triangles;  // backing data of an exact mesh shape
     glm::vec3 builtScale{1.f};
@@ -68,6 +69,7 @@ struct ColliderState {
 struct BodyState {
     Rigidbody* owner = nullptr;
     WorldImpl* world = nullptr;
+    uint64_t serial = 0;  // order of joining the physics (one counter with colliders)
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> attached;  // compound children and riding triggers
@@ -95,9 +97,12 @@ struct Side {
     BodyState* body = nullptr;
 };
 
+// Ordered by the sides' serials, never their addresses: callbacks run in this order, and addresses
+// change from run to run with whatever else the process (and its other threads) allocated.
 struct PairKey {
     const btCollisionObject* a;
     const btCollisionObject* b;
+    uint64_t serialA, serialB;  // serialA < serialB
     bool operator==(const PairKey&) const = default;
 };
 struct PairRecord {
@@ -170,6 +175,7 @@ struct WorldImpl {
     bool queriesHitTriggers = false;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
     long long steps = 0;
+    uint64_t nextSerial = 0;
     std::vector<PairRecord> pairs;  // touching pairs, sorted by key
     std::vector<PairRecord> nextPairs;
     std::vector<ContactEntry> contactEntries;
@@ -216,6 +222,7 @@ struct WorldImpl {
     void ForgetPairs(const btCollisionObject* o);
     void WakeTouching(const btCollisionObject* o);
     Side SideOf(const btCollisionObject* o, int childIndex) const;
+    static uint64_t SerialOf(const btCollisionObject* o);
     static ColliderState* ChildAt(const BodyState& b, int index);
 };
 

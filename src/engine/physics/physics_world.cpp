@@ -152,6 +152,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     auto s = std::make_unique<BodyState>();
     s->owner = rb;
     s->world = this;
+    s->serial = ++nextSerial;
     s->compound = std::make_unique<btCompoundShape>(true, 0);
     btRigidBody::btRigidBodyConstructionInfo ci(rb->m_mass, nullptr, s->compound.get(), btVector3(0, 0, 0));
     s->body = std::make_unique<btRigidBody>(ci);
@@ -197,6 +198,7 @@ void WorldImpl::AddCollider(Collider* c) {
     auto s = std::make_unique<ColliderState>();
     s->owner = c;
     s->world = this;
+    s->serial = ++nextSerial;
     c->m_state = s.get();
     MarkDirty(*s);
     colliders.push_back(std::move(s));
