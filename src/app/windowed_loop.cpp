@@ -87,6 +87,9 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
             out.firstFrameSeconds = SecondsSinceStart();
             engine::Log::Info("first frame on screen {:.3f} s after start", out.firstFrameSeconds);
             renderer->Prewarm();
+            // The warm-up is not play: the next frame's step starts after it, or a slow machine
+            // would hand the game a third of a second in one jump.
+            last = Clock::now();
         }
         ++frames;
         unscaled += elapsed;
