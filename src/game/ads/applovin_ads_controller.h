@@ -2,9 +2,9 @@
 // The interstitial and rewarded adapter, as far as the ad gate needs it. No ad network is linked
 // into this build, so no ad is ever ready; the availability tests are virtual so a test double can
 // hold a "loaded" ad. A show issued for a ready ad records the game time on the gate.
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 
-class ApplovinAdsController : public Singleton<ApplovinAdsController> {
+class ApplovinAdsController : public engine::Singleton<ApplovinAdsController> {
 public:
     enum class AdKind : int { Interstitial = 0, Rewarded = 1, RewardedInterstitial = 2 };
 

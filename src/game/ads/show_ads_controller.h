@@ -1,9 +1,9 @@
 #pragma once
 // The one gate for every ad request: a switch per ad kind, the minimum spacing between two ads of a
 // kind and when each full-screen kind was last shown. Refusals are silent.
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 
-class ShowAdsController : public Singleton<ShowAdsController> {
+class ShowAdsController : public engine::Singleton<ShowAdsController> {
 public:
     enum BannerCountType : int { SingleBanner = 0, DualBanner = 1 };
 

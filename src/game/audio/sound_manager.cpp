@@ -6,11 +6,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
-void SoundManager::Awake() {
-    // A player from an unloaded scene reads as empty here, so the new scene's one takes over.
-    if (!instance) instance = this;
-}
-
 void SoundManager::Click() {
     if (SoundManager* s = Instance()) s->PlayOneShotClip(s->buttonClickClip);
 }
@@ -30,17 +25,6 @@ void SoundManager::SetSoundFx(float volume) {
 
 void SoundManager::SetMusicFx(float volume) {
     if (engine::AudioSource* src = bgAudioSource.Get()) src->SetVolume(volume);
-}
-
-SoundManagerAdvanced* SoundManagerAdvanced::Instance() { return s_instance.Get(); }
-
-void SoundManagerAdvanced::Awake() {
-    SoundManagerAdvanced* older = s_instance.Get();
-    if (older && older != this) engine::Destroy(older->gameObject());
-    s_instance = this;
-    // Only a root object can move to the persistent scene.
-    gameObject()->SetParent(nullptr, true);
-    engine::DontDestroyOnLoad(gameObject());
 }
 
 void SoundManagerAdvanced::PlayButtonClip() { PlayIfSoundOn(buttonClickClip); }

@@ -1,20 +1,18 @@
 #pragma once
 // The menu scene's interface sounds (clicks, truck bought), and the click player that survives
 // scene loads.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
 
-// The menu's one-shot player. The first live one registers; a copy made while another lives
-// stays unregistered.
-class SoundManager : public engine::Component {
+// The menu's one-shot player, one per scene: the first live one registers (one left over from an
+// unloaded scene counts as gone).
+class SoundManager : public engine::Singleton<SoundManager, engine::Registration::PerScene> {
 public:
-    inline static engine::Ref<SoundManager> instance;
-
     engine::Ref<engine::AudioSource> bgAudioSource;
     engine::Ref<engine::AudioSource> soundsAudioSource;
     engine::AudioClip* buttonClickClip = nullptr;
@@ -26,20 +24,15 @@ public:
     void SetSoundFx(float volume);
     void SetMusicFx(float volume);
 
-    // The registered player, or null.
-    static SoundManager* Instance() { return instance.Get(); }
     // The button click through the registered player (nothing without one).
     static void Click();
-
-protected:
-    void Awake() override;
 };
 
 // Clicks that play only while the settings' sound switch ("SoundFlag") is on. The newest one
 // replaces an older one, and it survives scene loads.
-class SoundManagerAdvanced : public engine::Component {
+class SoundManagerAdvanced : public engine::Singleton<SoundManagerAdvanced, engine::Registration::NewestWins> {
 public:
-    static SoundManagerAdvanced* Instance();
+    SoundManagerAdvanced() { dontDestroyOnLoad = true; }
 
     engine::Ref<engine::AudioSource> actionSoundAudioSource;
     engine::AudioClip* buttonClickClip = nullptr;
@@ -48,10 +41,6 @@ public:
     void PlayButtonClip();
     void ClaimButtonClip();
 
-protected:
-    void Awake() override;
-
 private:
     void PlayIfSoundOn(engine::AudioClip* clip);
-    inline static engine::Ref<SoundManagerAdvanced> s_instance;
 };

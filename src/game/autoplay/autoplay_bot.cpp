@@ -32,8 +32,6 @@
 
 namespace {
 
-engine::Ref<AutoplayBot> g_bot;
-
 bool Shown(const engine::Ref<engine::GameObject>& g) {
     const engine::GameObject* o = g.Get();
     return o && o->ActiveInHierarchy();
@@ -53,19 +51,9 @@ float AngleOffNose(const engine::GameObject& truck, const glm::vec3& p, float& d
 
 }  // namespace
 
-AutoplayBot* AutoplayBot::Current() { return g_bot.Get(); }
-
 AutoplayBot* AutoplayBot::Begin() {
-    if (AutoplayBot* b = g_bot.Get()) return b;
-    engine::GameObject* go = engine::GameObject::Create("AutoplayBot");
-    engine::DontDestroyOnLoad(go);
-    AutoplayBot* b = go->AddComponent<AutoplayBot>();
-    g_bot = b;
-    return b;
-}
-
-void AutoplayBot::OnDestroy() {
-    if (g_bot.Get() == this) g_bot.Reset();
+    if (AutoplayBot* b = Instance()) return b;
+    return engine::GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
 }
 
 void AutoplayBot::Update() {

@@ -4,8 +4,8 @@
 // match: drives the player truck at the nearest enemy, fires when lined up, boosts on ramming runs,
 // uses health kits, declines the offers and presses on through the outcome panels. Lives across
 // scene loads.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 namespace engine {
 class GameObject;
@@ -15,8 +15,10 @@ class AIDriver;
 }
 class GameController;
 
-class AutoplayBot : public engine::Component {
+class AutoplayBot : public engine::Singleton<AutoplayBot> {
 public:
+    AutoplayBot() { dontDestroyOnLoad = true; }
+
     // Lined-up cones (degrees off the nose) and ranges (m) for each weapon.
     float bulletAngle = 12.f;
     float bulletRange = 70.f;
@@ -29,12 +31,12 @@ public:
     // Real seconds between two presses in the menus, so each screen is seen.
     float menuStep = 0.4f;
 
+    // The run's bot, made the first time.
     static AutoplayBot* Begin();
-    static AutoplayBot* Current();
+    static AutoplayBot* Current() { return Instance(); }
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Drive(GameController& gc);

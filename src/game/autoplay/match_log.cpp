@@ -17,8 +17,6 @@
 
 namespace {
 
-engine::Ref<MatchLog> g_log;
-
 bool Shown(const engine::Ref<engine::GameObject>& g) {
     const engine::GameObject* o = g.Get();
     return o && o->ActiveInHierarchy();
@@ -31,23 +29,11 @@ int Balance() {
 
 }  // namespace
 
-MatchLog* MatchLog::Current() { return g_log.Get(); }
-
 MatchLog* MatchLog::Begin(int matchesToPlay) {
-    if (MatchLog* l = g_log.Get()) {
-        l->matchesToPlay = matchesToPlay;
-        return l;
-    }
-    engine::GameObject* go = engine::GameObject::Create("MatchLog");
-    engine::DontDestroyOnLoad(go);
-    MatchLog* l = go->AddComponent<MatchLog>();
+    MatchLog* l = Instance();
+    if (!l) l = engine::GameObject::Create("MatchLog")->AddComponent<MatchLog>();
     l->matchesToPlay = matchesToPlay;
-    g_log = l;
     return l;
-}
-
-void MatchLog::OnDestroy() {
-    if (g_log.Get() == this) g_log.Reset();
 }
 
 void MatchLog::Track(GameController* gc) {

@@ -1,8 +1,8 @@
 #pragma once
 // Watches every match from its start to its outcome panel and keeps one record per decided match;
 // ends the run once the wanted number has been decided. Lives across scene loads.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +21,10 @@ struct MatchRecord {
     double game_seconds = 0.0;
 };
 
-class MatchLog : public engine::Component {
+class MatchLog : public engine::Singleton<MatchLog> {
 public:
+    MatchLog() { dontDestroyOnLoad = true; }
+
     // 0: never end the run.
     int matchesToPlay = 0;
 
@@ -31,13 +33,12 @@ public:
     std::string RecordsJson() const;
 
     // The live log, if one was started.
-    static MatchLog* Current();
+    static MatchLog* Current() { return Instance(); }
     // A persistent log object (one per run).
     static MatchLog* Begin(int matchesToPlay);
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Track(GameController* gc);

@@ -2,7 +2,7 @@
 // The gameplay scene's controller: starts the match from the menus' stored choices (level template
 // for the mode, controls, cinematic intro), turns the sky, and owns the HUD refreshers and the
 // button handlers the HUD is bound to.
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 #include "game/progress/reward_receivers.h"
 
 #include "engine/core/event.h"
@@ -21,7 +21,7 @@ class Launcher;
 class Items;
 class GameObjectsContainer;
 
-class GameController : public Singleton<GameController>, public LevelRewardReceiver {
+class GameController : public engine::Singleton<GameController>, public LevelRewardReceiver {
 public:
     // Game seconds from load to the end of the intro.
     static constexpr float kIntroLength = 6.f;

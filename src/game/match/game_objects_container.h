@@ -2,7 +2,7 @@
 // The gameplay scene's registry: every scene reference the match code shares, and the player truck
 // with cached lookups of its parts. One per gameplay scene; it dies with the scene.
 #include "game/match/prefabs_container.h"
-#include "game/match/scene_registry.h"
+#include "engine/core/singleton.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -106,7 +106,7 @@ struct UI {
     std::vector<FlagModeUI> flagModeUI;
 };
 
-class GameObjectsContainer : public SceneRegistry<GameObjectsContainer> {
+class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer> {
 public:
     engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
     engine::Ref<engine::GameObject> envObj;

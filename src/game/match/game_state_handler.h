@@ -1,8 +1,8 @@
 #pragma once
 // Per-match flags and counters; every match starts from these values with a fresh scene.
-#include "game/match/scene_registry.h"
+#include "engine/core/singleton.h"
 
-class GameStateHandler : public SceneRegistry<GameStateHandler> {
+class GameStateHandler : public engine::SceneRegistry<GameStateHandler> {
 public:
     bool recoveryHealthPanelPopUpFlag = false;
     int healthKitsAvailable = 1;

@@ -5,29 +5,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
-AdvanceFeaturesManager* AdvanceFeaturesManager::Instance() {
-    if (AdvanceFeaturesManager* a = instance.Get()) return a;
-    if (!engine::Engine::TryGet()) return nullptr;
-    return engine::FindObjectOfType<AdvanceFeaturesManager>();
-}
-
 AdvanceFeaturesManager* AdvanceFeaturesManager::Ensure() {
     if (AdvanceFeaturesManager* a = Instance()) return a;
     return engine::GameObject::Create("AdvanceFeaturesManager")->AddComponent<AdvanceFeaturesManager>();
 }
 
 void AdvanceFeaturesManager::Awake() {
-    AdvanceFeaturesManager* older = instance.Get();
-    if (older && older != this) engine::Destroy(older->gameObject());
-    instance = this;
-    gameObject()->SetParent(nullptr, true);
-    engine::DontDestroyOnLoad(gameObject());
+    Singleton::Awake();
     engine::App::Get().SetTargetFrameRate(kTargetFrameRate);
     engine::App::Get().SetScreenNeverSleeps(true);
-}
-
-void AdvanceFeaturesManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void AdvanceFeaturesManager::OnClaimTimeReward(int index) {

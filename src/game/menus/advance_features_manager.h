@@ -1,20 +1,20 @@
 #pragma once
 // The start-up service: created with the first scene, survives every load, fixes the frame rate
 // at 60 and keeps the screen awake; receives the reward calendar's timed-reward claims.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
-class AdvanceFeaturesManager : public engine::Component {
+// The newest one takes over (a carried-over one is destroyed); Instance() is the live one or null.
+class AdvanceFeaturesManager : public engine::Singleton<AdvanceFeaturesManager, engine::Registration::NewestWins> {
 public:
     static constexpr int kTargetFrameRate = 60;
-    inline static engine::Ref<AdvanceFeaturesManager> instance;
+
+    AdvanceFeaturesManager() { dontDestroyOnLoad = true; }
 
     // The reward calendar's daily and timed components, when the scene has them.
     engine::Ref<engine::Component> dailyRewards;
     engine::Ref<engine::Component> timedRewards;
 
-    // The registered service, else the first one in the loaded scenes.
-    static AdvanceFeaturesManager* Instance();
     // Makes one at the root of the persistent scene unless one is live already.
     static AdvanceFeaturesManager* Ensure();
 
@@ -28,5 +28,4 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };

@@ -2,7 +2,7 @@
 // The menu scene's root controller: switches the menu's panels, applies the first-start defaults,
 // locks the modes the career has not opened yet, and opens the outside links.
 #include "engine/core/object.h"
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 #include "game/progress/reward_receivers.h"
 
 #include <string>
@@ -13,7 +13,7 @@ class GameObject;
 }  // namespace engine
 class SceneLoader;
 
-class MainMenu : public Singleton<MainMenu>, public CashModeRewardReceiver {
+class MainMenu : public engine::Singleton<MainMenu>, public CashModeRewardReceiver {
 public:
     inline static const std::string privacyPolicyKey = "PrivacyPolicy";
     inline static const std::string soundKey = "Sound";

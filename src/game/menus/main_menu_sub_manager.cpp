@@ -14,14 +14,6 @@ void LongVibration() {
 }
 }  // namespace
 
-void MainMenuSubManager::Awake() {
-    MainMenuSubManager* older = instance.Get();
-    if (older && older != this) engine::Destroy(older->gameObject());
-    instance = this;
-    gameObject()->SetParent(nullptr, true);
-    engine::DontDestroyOnLoad(gameObject());
-}
-
 void MainMenuSubManager::AcceptPrivacyPolicy() {
     Show(loginPanel, true);
     Show(privacyPolicyPanel, false);

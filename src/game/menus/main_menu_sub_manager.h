@@ -1,16 +1,16 @@
 #pragma once
 // A persistent switcher for the privacy-policy and login panel group. The newest one always takes
 // over: a fresh menu scene replaces the one carried over from the last visit.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 namespace engine {
 class GameObject;
 }
 
-class MainMenuSubManager : public engine::Component {
+class MainMenuSubManager : public engine::Singleton<MainMenuSubManager, engine::Registration::NewestWins> {
 public:
-    inline static engine::Ref<MainMenuSubManager> instance;
+    MainMenuSubManager() { dontDestroyOnLoad = true; }
 
     engine::Ref<engine::GameObject> loginPanel;
     engine::Ref<engine::GameObject> timeRewardMainPanel;
@@ -25,7 +25,4 @@ public:
     void QuitGameOnDeclinedPrivacyPolicy();
     // Loads the active scene again, directly.
     void Restart();
-
-protected:
-    void Awake() override;
 };

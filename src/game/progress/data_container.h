@@ -1,11 +1,11 @@
 #pragma once
 // The coin wallet and the single receiver of rewarded-video rewards. Lives across scene loads.
 #include "engine/core/event.h"
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 
 #include <climits>
 
-class Data_Container : public Singleton<Data_Container> {
+class Data_Container : public engine::Singleton<Data_Container> {
 public:
     inline static const std::string coinsKey = "Coins";
 

@@ -6,7 +6,7 @@
 //   rig        TPSMonsterTruckCamera, LookAtConstraint (off at run time)
 //     pivot    shake pivot
 //       cam    Camera, FocusBlur
-#include "game/match/singleton.h"
+#include "engine/core/singleton.h"
 #include "game/world/look_at_constraint.h"
 
 #include "packages/vehicle/vehicle_camera_settings.h"
@@ -19,7 +19,7 @@ class FocusBlur;
 class Rigidbody;
 }  // namespace engine
 
-class TPSMonsterTruckCamera : public Singleton<TPSMonsterTruckCamera> {
+class TPSMonsterTruckCamera : public engine::Singleton<TPSMonsterTruckCamera> {
 public:
     TPSMonsterTruckCamera();
 

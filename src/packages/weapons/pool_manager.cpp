@@ -13,34 +13,10 @@ namespace pkg::weapons {
 
 using namespace engine;
 
-namespace {
-Ref<PoolManager>& Registered() {
-    static Ref<PoolManager> instance;
-    return instance;
-}
-}  // namespace
-
-PoolManager* PoolManager::Instance() {
-    if (PoolManager* p = Registered().Get(); p && !p->gameObject()->IsDestroyed()) return p;
-    if (!Engine::TryGet()) return nullptr;
-    // A lost registration (a new scene, a new engine) is found again by search.
-    PoolManager* found = FindObjectOfType<PoolManager>();
-    Registered() = Ref<PoolManager>(found);
-    return found;
-}
-
 PoolManager* PoolManager::GetOrCreate() {
     if (PoolManager* p = Instance()) return p;
     GameObject* g = GameObject::Create("PoolManager");
     return g->AddComponent<PoolManager>();
-}
-
-void PoolManager::Awake() {
-    if (!Registered().Get()) Registered() = Ref<PoolManager>(this);
-}
-
-void PoolManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
 }
 
 GameObject* PoolManager::IdleRoot() {

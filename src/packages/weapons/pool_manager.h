@@ -1,7 +1,7 @@
 #pragma once
 // Recycles copies of templates instead of making and destroying them: the weapon effects, missiles
-// and anything content marks poolable. One per scene (Instance()); idle copies sit inactive under
-// it and go with it when the scene unloads.
+// and anything content marks poolable. One per scene (Instance(), a per-scene registration); idle
+// copies sit inactive under it and go with it when the scene unloads.
 //
 //   PoolManager::GetOrCreate()->Spawn("Explosion", pos, rot);   // a reused copy, active again
 //   ...->Despawn(obj, 2.f);                                     // back to the pool in 2 s
@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 #include <deque>
 #include <map>
@@ -26,10 +27,9 @@ struct PoolSettings {
     bool recycleOldest = true; // at the cap, take back the oldest copy in use; else Spawn gives null
 };
 
-class PoolManager : public engine::Component {
+// Instance() is the scene's pool manager, or null.
+class PoolManager : public engine::Singleton<PoolManager, engine::Registration::PerScene> {
 public:
-    // The scene's pool manager, or null.
-    static PoolManager* Instance();
     // The scene's pool manager, made on a new "PoolManager" object when there is none.
     static PoolManager* GetOrCreate();
 
@@ -55,10 +55,6 @@ public:
     int TotalCount(const std::string& templateName) const { return IdleCount(templateName) + LiveCount(templateName); }
     // Copies ever made (reuse keeps this still).
     int CreatedCount(const std::string& templateName) const;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     friend class Poolable;
