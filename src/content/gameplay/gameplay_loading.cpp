@@ -2,8 +2,8 @@
 #include "content/gameplay/gameplay_style.h"
 #include "content/gameplay/gameplay_ui.h"
 
+#include "game/loading/scene_loader.h"
 #include "game/match/game_objects_container.h"
-#include "game/menus/scene_loader.h"
 
 #include "engine/core/game_object.h"
 

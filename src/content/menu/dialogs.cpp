@@ -4,11 +4,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
+#include "game/loading/scene_loader.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_sub_manager.h"
 #include "game/menus/menu_click.h"
 #include "game/menus/rate_us_pannel_handler.h"
-#include "game/menus/scene_loader.h"
 
 using namespace engine;
 using namespace content::menu_style;

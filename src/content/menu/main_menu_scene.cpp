@@ -2,7 +2,7 @@
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -4,7 +4,7 @@
 #include "content/data/content_db.h"
 #include "content/menu/menu_content.h"
 #include "content/menu/showroom_parts.h"
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 #include "game/menus/selection_camera.h"
 #include "game/menus/tutorial_pannel_controller.h"
 #include "game/menus/vehicle_selection.h"

@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay_bot.h"
 
+#include "game/loading/scene_loader.h"
 #include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -7,7 +8,6 @@
 #include "game/match/hud/player_drive_input.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/scene_loader.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"

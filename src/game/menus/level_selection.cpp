@@ -5,10 +5,10 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/loading/scene_loader.h"
 #include "game/match/constants.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
-#include "game/menus/scene_loader.h"
 #include "game/progress/player_prefs_handler.h"
 
 namespace {

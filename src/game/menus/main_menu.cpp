@@ -8,7 +8,7 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/menu_click.h"
 #include "game/menus/menu_links.h"
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "packages/vehicle/vehicle_settings.h"

@@ -1,8 +1,8 @@
 #include "game/menus/vehicle_selection.h"
 
 #include "game/audio/sound_manager.h"
+#include "game/loading/scene_loader.h"
 #include "game/match/constants.h"
-#include "game/menus/scene_loader.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"

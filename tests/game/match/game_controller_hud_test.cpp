@@ -1,8 +1,8 @@
 // The HUD refreshers, the held-button flags and the named-button table.
 #include "match_fixture.h"
 
+#include "game/loading/scene_loader.h"
 #include "game/match/constants.h"
-#include "game/menus/scene_loader.h"
 
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"

@@ -2,9 +2,9 @@
 // panels start hidden, and the scene starts and runs its intro even with no level in the catalogue.
 #include "gameplay_scene_fixture.h"
 
+#include "game/loading/scene_loader.h"
 #include "game/match/hud/celebration_pose.h"
 #include "game/match/level_controller.h"
-#include "game/menus/scene_loader.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/render/camera.h"

@@ -2,7 +2,7 @@
 // buttons through the held-button handlers, the health kit and the win panel's operations.
 #include "gameplay_scene_fixture.h"
 
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 #include "game/progress/player_prefs_handler.h"
 
 #include "engine/core/time.h"

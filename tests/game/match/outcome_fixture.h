@@ -5,7 +5,7 @@
 #include "../ads/ad_doubles.h"
 #include "../world/damage_fixture.h"
 
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 #include "game/world/chase_camera_rig.h"
 #include "game/world/tps_monster_truck_camera.h"
 

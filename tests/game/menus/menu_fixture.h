@@ -8,9 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "game/loading/scene_loader.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
-#include "game/menus/scene_loader.h"
 #include "packages/vehicle/vehicle_settings.h"
 
 #include <string>

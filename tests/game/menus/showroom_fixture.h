@@ -3,7 +3,7 @@
 // labels, the panels it leads to, a loading screen, and `kTrucks` trucks with health components.
 #include "support/engine_fixture.h"
 
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 #include "game/menus/tutorial_pannel_controller.h"
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/player_prefs_handler.h"

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 
 using namespace engine;
 using testing_support::EngineTest;

@@ -1,4 +1,4 @@
-#include "game/menus/scene_loader.h"
+#include "game/loading/scene_loader.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
