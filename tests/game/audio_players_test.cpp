@@ -131,6 +131,24 @@ TEST_F(GameplaySoundTest, ANewEffectCutsOffThePreviousOne) {
     EXPECT_NEAR(live[0].position, 0.0, 1e-6);
 }
 
+// The player keeps the catalogue it found, but never one whose registry is gone: without a registry
+// nothing plays, and a registry made later is heard at once.
+TEST_F(GameplaySoundTest, TheCatalogueIsTheLiveRegistrys) {
+    SoundMangerGP* gp = Build();
+    gp->PlayVehiclesHitSound();
+    EXPECT_EQ(effects->Clip(), Clip("hit"));
+    engine::Destroy(reg->gameObject());
+    RunFrames(1);
+    effects->Stop();
+    effects->SetClip(nullptr);
+    gp->PlayVehiclesHitSound();
+    EXPECT_FALSE(effects->IsPlaying()) << "played from a registry that is gone";
+    auto* next = GameObject::Create("NextRegistry")->AddComponent<GameObjectsContainer>();
+    next->prefabsContainer.vehiclesHitClip = Clip("flag");
+    gp->PlayVehiclesHitSound();
+    EXPECT_EQ(effects->Clip(), Clip("flag"));
+}
+
 TEST_F(GameplaySoundTest, StopSilencesAndStopsTheMusic) {
     SoundMangerGP* gp = Build();
     gp->StopBackGroundMusic();

@@ -1,10 +1,9 @@
 #include "game/audio/sound_manager.h"
 
-#include "game/settings/setting_manager.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/store/store.h"
 
 void SoundManager::Click() {
     if (SoundManager* s = Instance()) s->PlayOneShotClip(s->buttonClickClip);
@@ -31,7 +30,7 @@ void SoundManagerAdvanced::PlayButtonClip() { PlayIfSoundOn(buttonClickClip); }
 void SoundManagerAdvanced::ClaimButtonClip() { PlayIfSoundOn(claimClickClip); }
 
 void SoundManagerAdvanced::PlayIfSoundOn(engine::AudioClip* clip) {
-    if (SettingManager::GetSoundFlag() != 1) return;
+    if (engine::Prefs::GetInt(kSoundSwitchKey, 1) != 1) return;
     engine::AudioSource* src = actionSoundAudioSource.Get();
     if (!src) return;
     src->SetClip(clip);

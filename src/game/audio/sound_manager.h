@@ -32,6 +32,10 @@ public:
 // replaces an older one, and it survives scene loads.
 class SoundManagerAdvanced : public engine::Singleton<SoundManagerAdvanced, engine::Registration::NewestWins> {
 public:
+    // The settings' sound switch, stored under this key: clicks play when it is 1 or absent. The
+    // settings screens write it (SettingManager::SoundString).
+    static constexpr const char* kSoundSwitchKey = "SoundFlag";
+
     SoundManagerAdvanced() { dontDestroyOnLoad = true; }
 
     engine::Ref<engine::AudioSource> actionSoundAudioSource;

@@ -1,7 +1,5 @@
 #include "game/audio/sound_manger_gp.h"
 
-#include "game/match/game_objects_container.h"
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -9,16 +7,21 @@
 
 namespace {
 
-const PrefabsContainer* Catalogue() {
-    GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    return reg ? &reg->prefabsContainer : nullptr;
-}
-
 constexpr float kFadeStep = 0.1f;
 // Ten steps of 0.1 do not add up to exactly 1 in floats; without slack a fade takes one step too many.
 constexpr float kSlack = 1e-4f;
 
 }  // namespace
+
+const GameplaySounds* SoundMangerGP::Catalogue() {
+    auto* holder = dynamic_cast<GameplaySoundsHolder*>(m_holder.Get());
+    if (!holder) {
+        // Kept once found: a search of the scene for every hit would cost more than the sound.
+        holder = engine::FindObjectOfType<GameplaySoundsHolder>();
+        m_holder = dynamic_cast<engine::Component*>(holder);
+    }
+    return holder ? &holder->CatalogueSounds() : nullptr;
+}
 
 void SoundMangerGP::Start() { PlayBackGroundMusic(); }
 
@@ -31,11 +34,11 @@ void SoundMangerGP::PlayMusic(engine::AudioClip* clip) {
 }
 
 void SoundMangerGP::PlayBackGroundMusic() {
-    if (const PrefabsContainer* p = Catalogue()) PlayMusic(p->bgSound);
+    if (const GameplaySounds* p = Catalogue()) PlayMusic(p->bgSound);
 }
 
 void SoundMangerGP::PlayBackGroundMusicOnPanels() {
-    if (const PrefabsContainer* p = Catalogue()) PlayMusic(p->bgSoundPanels);
+    if (const GameplaySounds* p = Catalogue()) PlayMusic(p->bgSoundPanels);
 }
 
 void SoundMangerGP::PlayJingle(const std::vector<engine::AudioClip*>& jingles) {
@@ -46,11 +49,11 @@ void SoundMangerGP::PlayJingle(const std::vector<engine::AudioClip*>& jingles) {
 }
 
 void SoundMangerGP::PlayLevelWinSound() {
-    if (const PrefabsContainer* p = Catalogue()) PlayJingle(p->levelWinSounds);
+    if (const GameplaySounds* p = Catalogue()) PlayJingle(p->levelWinSounds);
 }
 
 void SoundMangerGP::PlayLevelFailSound() {
-    if (const PrefabsContainer* p = Catalogue()) PlayJingle(p->levelFailSounds);
+    if (const GameplaySounds* p = Catalogue()) PlayJingle(p->levelFailSounds);
 }
 
 void SoundMangerGP::PlayGenericSound(engine::AudioClip* clip) {
@@ -61,7 +64,7 @@ void SoundMangerGP::PlayGenericSound(engine::AudioClip* clip) {
 }
 
 void SoundMangerGP::PlayVehiclesHitSound() {
-    if (const PrefabsContainer* p = Catalogue()) PlayGenericSound(p->vehiclesHitClip);
+    if (const GameplaySounds* p = Catalogue()) PlayGenericSound(p->vehiclesHitClip);
 }
 
 void SoundMangerGP::StopBackGroundMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene's music and effects player: match music, the end panels' music with a win or
-// fail jingle, and single effects. Clips come from the registry's PrefabsContainer.
+// fail jingle, and single effects. Clips come from the scene's catalogue (the registry's
+// PrefabsContainer), found through GameplaySoundsHolder so this folder knows no match code.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -11,6 +12,25 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
+
+// The catalogue's clips this player plays by itself (PrefabsContainer has them as its own fields).
+struct GameplaySounds {
+    engine::AudioClip* bgSound = nullptr;
+    engine::AudioClip* bgSoundPanels = nullptr;
+    std::vector<engine::AudioClip*> levelWinSounds;
+    std::vector<engine::AudioClip*> levelFailSounds;
+    engine::AudioClip* vehiclesHitClip = nullptr;
+};
+
+// Implemented by the scene component that holds the catalogue (the gameplay registry); the player
+// finds it in the loaded scene and reads it each time a sound starts.
+class GameplaySoundsHolder {
+public:
+    virtual const GameplaySounds& CatalogueSounds() const = 0;
+
+protected:
+    ~GameplaySoundsHolder() = default;
+};
 
 class SoundMangerGP : public engine::Component {
 public:
@@ -36,7 +56,11 @@ protected:
     void Start() override;
 
 private:
+    // The scene's catalogue, or null when the scene has none.
+    const GameplaySounds* Catalogue();
     void PlayMusic(engine::AudioClip* clip);
     void PlayJingle(const std::vector<engine::AudioClip*>& jingles);
     engine::Routine FadeStep();
+
+    engine::Ref<engine::Component> m_holder;
 };

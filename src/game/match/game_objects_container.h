@@ -106,7 +106,7 @@ struct UI {
     std::vector<FlagModeUI> flagModeUI;
 };
 
-class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer> {
+class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>, public GameplaySoundsHolder {
 public:
     engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
     engine::Ref<engine::GameObject> envObj;
@@ -138,6 +138,9 @@ public:
     PickUpsHandler* Player_PickUp_Component();
     // The first DamageManager among the truck and its parts.
     DamageManager* Player_Damage_Component();
+
+    // The gameplay sound player's clips: the catalogue's.
+    const GameplaySounds& CatalogueSounds() const override { return prefabsContainer; }
 
 protected:
     // Finds the gameplay controller before the first frame.

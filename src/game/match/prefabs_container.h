@@ -1,6 +1,8 @@
 #pragma once
 // The level and truck catalogue of this build: template names that World::Instantiate builds.
 // Filled by content, never by code.
+#include "game/audio/sound_manger_gp.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@ namespace engine {
 class AudioClip;
 }
 
-struct PrefabsContainer {
+// The music, jingles and hit sound (bgSound, bgSoundPanels, levelWinSounds, levelFailSounds,
+// vehiclesHitClip) are the gameplay sound player's part of the catalogue.
+struct PrefabsContainer : GameplaySounds {
     // Indexed by the stored truck choice; the garage stores only indexes of this list.
     std::vector<std::string> playerPrefabs;
     // Indexed by the stored level (levels 0 to 19).
@@ -23,11 +27,6 @@ struct PrefabsContainer {
     // Catalogue clips (engine::Sounds), null when the build has none.
     engine::AudioClip* healthPickupAudioClip = nullptr;
     engine::AudioClip* trainHitClip = nullptr;
-    engine::AudioClip* bgSound = nullptr;
-    engine::AudioClip* bgSoundPanels = nullptr;
-    std::vector<engine::AudioClip*> levelWinSounds;
-    std::vector<engine::AudioClip*> levelFailSounds;
-    engine::AudioClip* vehiclesHitClip = nullptr;
     engine::AudioClip* flagPopClip = nullptr;
     engine::AudioClip* flagPickClip = nullptr;
 };

@@ -4,6 +4,7 @@
 // read by others through the class-wide getters (the click player reads the sound switch).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/audio/sound_manager.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class SettingManager : public engine::Component {
 public:
     inline static const std::string VolumeString = "VolumeValue";
     inline static const std::string MusicString = "MusicFlag";
-    inline static const std::string SoundString = "SoundFlag";
+    inline static const std::string SoundString = SoundManagerAdvanced::kSoundSwitchKey;
     inline static const std::string VibrationString = "VibrationFlag";
     inline static const std::string SensitivityString = "SensitivityValue";
     inline static const std::string QualityString = "QualityLevelValue";
