@@ -18,7 +18,7 @@
 #include "game/world/health/reward_pannel_controller.h"
 #include "game/world/pickups/move_towards_target_position.h"
 #include "content/gameplay/health_offer_model.h"
-#include "game/ads/show_ads_controller.h"
+#include "game/ads/rewarded_video.h"
 
 #include "packages/weapons/weapon_effects.h"
 
@@ -31,9 +31,6 @@ using namespace engine;
 namespace content {
 
 namespace {
-
-// The wallet's grant for a watched video of the video item: 1000 coins.
-constexpr int kVideoItemRewardId = 12;
 
 // Where the panels' own behaviours (near-death offer, reward panel, coin counter, survival count)
 // are attached to the widgets built for them.
@@ -66,12 +63,8 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
                     if (RewardPannelController* p = r.Get()) p->ClaimPannel();
                 });
     }
-    // The video item's offer pays the coin reward of a watched video.
-    if (Button* b = refs.rewardedWatchVideoButton.Get())
-        b->onClick.AddListener([] {
-            Data_Container::currentRewardedAdId = kVideoItemRewardId;
-            if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
-        });
+    // The video item's offer asks for the free-coins video.
+    if (Button* b = refs.rewardedWatchVideoButton.Get()) b->onClick.AddListener(&rewarded_video::FreeCoins);
     // The flying coin counter heads for the coin display.
     if (GameObject* counter = ui.coinsPickedUpObject.Get()) {
         auto* fly = counter->AddComponent<MoveTowardsTargetPosition>();

@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
-#include "game/ads/ad_caller.h"
 #include "game/loading/scene_loader.h"
 #include "game/match/constants.h"
 #include "game/menus/main_menu.h"
@@ -17,9 +16,6 @@ using namespace content::menu_style;
 namespace content::menu_panels {
 
 namespace {
-
-// The wallet hands this reward to the menu's cash-mode callback.
-constexpr int kCashModeRewardId = 50;
 
 void Load(MainMenu* menu, const std::string& scene) {
     if (SceneLoader* l = menu ? menu->loadingPanel.Get() : nullptr) {
@@ -154,11 +150,7 @@ GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {
     // Cash mode is paid for with a rewarded video; the mode opens (and is stored) only when the
     // video has paid out, so a refused or closed video changes nothing.
     ModeCard cash = Card(p, "btnCashMode", "CASH MODE", "Watch a video, win big", HexColor(0x8A4DFF), CoinIcon(),
-                         {0.f, -370.f}, small, "COMPLETE 8 LEVELS", nullptr);
-    Ref<AdCaller> cashVideo(cash.button->gameObject()->AddComponent<AdCaller>());
-    cash.button->onClick.AddListener([cashVideo] {
-        if (AdCaller* c = cashVideo.Get()) c->ShowRewardedAdWithNo(kCashModeRewardId);
-    });
+                         {0.f, -370.f}, small, "COMPLETE 8 LEVELS", &MainMenu::WatchVideoForCashMode);
     Image* badge = CreatePanel("WatchAd", cash.button->gameObject(), kGold, 20);
     badge->rectTransform()->Place(kTopRight, kTopRight, {16.f, 22.f}, {150.f, 56.f});
     badge->raycastTarget = false;

@@ -1,15 +1,11 @@
 #include "game/ads/ad_caller.h"
 
 #include "game/ads/internet_reachability.h"
+#include "game/ads/rewarded_video.h"
 #include "game/ads/show_ads_controller.h"
 #include "game/progress/data_container.h"
 
 namespace {
-
-void RequestRewarded(int id) {
-    Data_Container::currentRewardedAdId = id;
-    if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
-}
 
 void RequestRewardedInterstitial(int id) {
     Data_Container::currentRewardedAdId = id;
@@ -25,14 +21,14 @@ void AdCaller::ShowStaticAd() {
 }
 
 void AdCaller::ShowRewardedAd() {
-    if (IsInternetAvailable()) RequestRewarded(9999);
+    if (IsInternetAvailable()) rewarded_video::Request(RewardIds::kNoRewardVideo);
 }
 
 void AdCaller::ShowRewardedAdWithNo(int rewardedAdId) {
-    if (IsInternetAvailable()) RequestRewarded(rewardedAdId);
+    if (IsInternetAvailable()) rewarded_video::Request(rewardedAdId);
 }
 
-void AdCaller::ShowRewardedInterstitialAd() { RequestRewardedInterstitial(999); }
+void AdCaller::ShowRewardedInterstitialAd() { RequestRewardedInterstitial(RewardIds::kNoRewardInterstitial); }
 
 void AdCaller::ShowRewardedInterstitialAdWithNo(int rewardedInterstitialAdId) {
     RequestRewardedInterstitial(rewardedInterstitialAdId);

@@ -6,10 +6,10 @@
 class AdCaller : public engine::Component {
 public:
     void ShowStaticAd();
-    // Reward id 9999: a video with nothing to pay for.
+    // A video with nothing to pay for (RewardIds::kNoRewardVideo).
     void ShowRewardedAd();
     void ShowRewardedAdWithNo(int rewardedAdId);
-    // Reward id 999.
+    // RewardIds::kNoRewardInterstitial.
     void ShowRewardedInterstitialAd();
     void ShowRewardedInterstitialAdWithNo(int rewardedInterstitialAdId);
 

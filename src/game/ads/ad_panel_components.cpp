@@ -1,8 +1,8 @@
 #include "game/ads/ad_panel_components.h"
 
 #include "game/ads/internet_reachability.h"
+#include "game/ads/rewarded_video.h"
 #include "game/ads/show_ads_controller.h"
-#include "game/progress/data_container.h"
 
 #include "engine/core/game_object.h"
 
@@ -22,9 +22,7 @@ void ShowInterstitialAd::OnEnable() {
 }
 
 void ShowRewardedAd::OnEnable() {
-    if (!IsInternetAvailable()) return;
-    Data_Container::currentRewardedAdId = rewardedAdId;
-    if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
+    if (IsInternetAvailable()) rewarded_video::Request(rewardedAdId);
 }
 
 void ShowCustomNativeAds::OnEnable() {

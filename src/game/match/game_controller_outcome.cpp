@@ -250,7 +250,7 @@ void GameController::PayWinReward(int coins) {
 }
 
 void GameController::ShowRewardedAdLevelWinPannel() {
-    Data_Container::currentRewardedAdId = 11;
+    Data_Container::currentRewardedAdId = RewardIds::kTripleLevelReward;
     if (ShowAdsController* ads = ShowAdsController::Instance()) ads->ShowRewardedAd();
 }
 

@@ -5,10 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "game/ads/internet_reachability.h"
+#include "game/ads/rewarded_video.h"
+#include "game/loading/scene_loader.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/menu_click.h"
 #include "game/menus/menu_links.h"
-#include "game/loading/scene_loader.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "packages/vehicle/vehicle_settings.h"
@@ -128,6 +130,10 @@ void MainMenu::OpenBikesPanel() {
     Show(modePanel, false);
     Show(vehicleSelectionPanel, true);
     menu_click::Play();
+}
+
+void MainMenu::WatchVideoForCashMode() {
+    if (InternetReachability::IsReachable()) rewarded_video::Request(RewardIds::kCashMode);
 }
 
 void MainMenu::CashModeRewardedAdCallBack() {

@@ -62,6 +62,9 @@ public:
     void BackFromModeSelection();
     void OpenBikesPanel();
     void OpenSurvivalMode() {}
+    // The cash-mode button: with internet, asks for the cash-mode video; the mode is stored only
+    // when it pays (CashModeRewardedAdCallBack).
+    static void WatchVideoForCashMode();
     void CashModeRewardedAdCallBack() override;
 
     // The menu's own seven-day prizes, day 1 to 7.

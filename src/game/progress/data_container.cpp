@@ -29,26 +29,26 @@ void Data_Container::Start() {
 void Data_Container::RewardedAdWatched() {
     engine::Log::Info("Reward Received  with ID: " + std::to_string(currentRewardedAdId));
     switch (currentRewardedAdId) {
-        case 0: {
+        case RewardIds::kWatchVideoStore: {
             engine::Component* screen = watchVideoStore.Get();
             if (screen && screen->IsActiveAndEnabled())
-                if (auto* r = dynamic_cast<WatchVideoRewardReceiver*>(screen)) r->WatchVideoSuccess(0);
+                if (auto* r = dynamic_cast<WatchVideoRewardReceiver*>(screen)) r->WatchVideoSuccess(RewardIds::kWatchVideoStore);
             break;
         }
-        case 10:
+        case RewardIds::kNearDeathRecovery:
             if (auto* r = engine::FindObjectOfType<HealthRecoveryRewardReceiver>()) r->HealthRecoveryCallBack();
             break;
-        case 11:
+        case RewardIds::kTripleLevelReward:
             if (auto* r = engine::FindObjectOfType<LevelRewardReceiver>()) r->RewardedAdCallBack();
             break;
-        case 12:
+        case RewardIds::kFreeCoins:
             AddCoins(1000);
             break;
-        case 50:
+        case RewardIds::kCashMode:
             if (auto* r = engine::FindObjectOfType<CashModeRewardReceiver>()) r->CashModeRewardedAdCallBack();
             break;
         default:
-            break;  // 999, 9999 and unknown ids pay nothing
+            break;  // the no-reward ids and unknown ones pay nothing
     }
 }
 

@@ -2,6 +2,7 @@
 // The coin wallet and the single receiver of rewarded-video rewards. Lives across scene loads.
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
+#include "game/progress/reward_ids.h"
 
 #include <climits>
 
@@ -11,8 +12,9 @@ public:
 
     // Raised after every write of the balance through SetCoins.
     engine::Event<> onCoinsUpdate;
-    // What the next rewarded-video reward pays for; written by the requester just before asking.
-    inline static int currentRewardedAdId = 0;
+    // What the next rewarded-video reward pays for (RewardIds); written by the requester just
+    // before asking.
+    inline static int currentRewardedAdId = RewardIds::kWatchVideoStore;
     // The watch-video store screen, set by that screen each time it starts.
     engine::Ref<engine::Component> watchVideoStore;
 

@@ -4,6 +4,7 @@
 
 #include "game/ads/ad_caller.h"
 #include "game/ads/ad_panel_components.h"
+#include "game/ads/rewarded_video.h"
 
 #include "support/engine_fixture.h"
 
@@ -94,6 +95,26 @@ TEST_F(AdComponentsTest, PanelsAskEachTimeTheyOpen) {
     rewarded->gameObject()->SetActive(true);
     EXPECT_EQ(Data_Container::currentRewardedAdId, 12);
     EXPECT_EQ(Shows(Kind::Rewarded), 1);
+}
+
+// The video item's offer asks for the free coins whatever the network says; the id is written
+// even when no gate is there to ask.
+TEST_F(AdComponentsTest, TheVideoItemOfferAsksForTheFreeCoins) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        InternetReachability::OverrideForTests(online);
+        Data_Container::currentRewardedAdId = 7;
+        const int asked = Asked(Kind::Rewarded);
+        rewarded_video::FreeCoins();
+        EXPECT_EQ(Data_Container::currentRewardedAdId, RewardIds::kFreeCoins);
+        EXPECT_GT(Asked(Kind::Rewarded), asked);
+        RunFor(31.f);
+    }
+    engine::Destroy(ads.gate->gameObject());
+    RunFrames(1);
+    Data_Container::currentRewardedAdId = 7;
+    rewarded_video::FreeCoins();
+    EXPECT_EQ(Data_Container::currentRewardedAdId, RewardIds::kFreeCoins);
 }
 
 TEST_F(AdComponentsTest, ARewardedPanelDoesNothingOffline) {

@@ -3,6 +3,7 @@
 #include "gameplay_scene_fixture.h"
 
 #include "game/loading/scene_loader.h"
+#include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 
 #include "engine/core/time.h"
@@ -33,6 +34,17 @@ TEST_F(GameplaySceneTest, PauseButtonPausesAndResumeButtonResumes) {
     EXPECT_TRUE(On(reg->ui.indicationCanvas));
     EXPECT_FALSE(state->isGamePaused);
     EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+TEST_F(GameplaySceneTest, TheVideoItemOffersOpenButtonAsksForTheFreeCoins) {
+    Load();
+    reg->ui.watchVideoToGetReward->SetActive(true);
+    Button* open = ButtonAt(reg->ui.watchVideoToGetReward, "Card/btnWatchVideoRewarded");
+    ASSERT_NE(open, nullptr);
+    Data_Container::currentRewardedAdId = 7;
+    open->Click();
+    EXPECT_EQ(Data_Container::currentRewardedAdId, RewardIds::kFreeCoins);
+    Data_Container::currentRewardedAdId = RewardIds::kWatchVideoStore;
 }
 
 TEST_F(GameplaySceneTest, TheHudShopSlowsTheMatchToACrawlAndItsResumeBringsItBack) {

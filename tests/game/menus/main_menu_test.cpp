@@ -1,6 +1,8 @@
 // The main menu: first-start keys, the policy dialog, mode locks, panel switching and links.
 #include "menu_fixture.h"
 
+#include "../ads/ad_doubles.h"
+
 #include "engine/core/log.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/menu_links.h"
@@ -187,6 +189,45 @@ TEST_F(MenuTest, TheWalletFindsTheMenuForTheCashModeReward) {
     EXPECT_FALSE(menu->modePanel->ActiveSelf());
     EXPECT_TRUE(menu->vehicleSelectionPanel->ActiveSelf()) << "never left on an empty screen";
     Data_Container::currentRewardedAdId = 0;
+}
+
+// The cash-mode button asks for its video with internet (the gate, when there is one, decides);
+// asking stores no mode, the paid reward does.
+TEST_F(MenuTest, TheCashModeButtonAsksForItsVideo) {
+    using Kind = ApplovinAdsController::AdKind;
+    ads_testing::AdNetworks ads;
+    ads.Build();
+    ads.gate->showRewardedAdsFlag = true;
+    RunFrames(1);
+    struct Case {
+        const char* name;
+        bool online, gate;
+        int idAfter;  // 7 is what was there before
+        bool asked;
+    };
+    const Case cases[] = {
+        {"online", true, true, RewardIds::kCashMode, true},
+        {"offline", false, true, 7, false},
+        {"no ad gate", true, false, RewardIds::kCashMode, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.gate && ads.gate) {
+            engine::Destroy(ads.gate->gameObject());
+            ads.gate = nullptr;
+            RunFrames(1);
+        }
+        InternetReachability::OverrideForTests(c.online);
+        PlayerPrefsHandler::SetSelectedMode(0);
+        Data_Container::currentRewardedAdId = 7;
+        const int asked = ads.adapter->Asked(Kind::Rewarded);
+        MainMenu::WatchVideoForCashMode();
+        EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 0);
+        EXPECT_EQ(Data_Container::currentRewardedAdId, c.idAfter);
+        EXPECT_EQ(ads.adapter->Asked(Kind::Rewarded) > asked, c.asked);
+        RunFor(31.f);  // past the rewarded spacing
+    }
+    ads_testing::AdNetworks::ResetClassState();
 }
 
 TEST_F(MenuTest, SevenDayPrizes) {

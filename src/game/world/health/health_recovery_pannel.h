@@ -1,6 +1,7 @@
 #pragma once
 // The near-death offer panel: while it is up the game stands still, a health kit spins on screen
 // and ten real seconds count down; a rewarded video heals the truck, running out declines.
+#include "game/progress/reward_ids.h"
 #include "game/progress/reward_receivers.h"
 
 #include "engine/core/component.h"
@@ -14,7 +15,7 @@ class Text;
 
 class HealthRecoveryPannel : public engine::Component, public HealthRecoveryRewardReceiver {
 public:
-    static constexpr int kRewardId = 10;
+    static constexpr int kRewardId = RewardIds::kNearDeathRecovery;
     static constexpr int kCountdownSeconds = 10;
 
     // Set in the scene.
@@ -25,7 +26,7 @@ public:
 
     // The watch-video button.
     void ConfirmToWatchVideo();
-    // The wallet's grant for reward id 10: one kit's worth of healing, paid for by the video.
+    // The wallet's grant for kRewardId: one kit's worth of healing, paid for by the video.
     void HealthRecoveryCallBack() override;
     // Decline: the countdown ran out or the player said no. A truck below zero dies now.
     void CancelHealthFill();
