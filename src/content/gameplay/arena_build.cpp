@@ -1,8 +1,8 @@
 #include "content/gameplay/arena_build.h"
 #include "content/value_noise.h"
 
-#include "game/match/constants.h"
 #include "game/match/game_objects_container.h"
+#include "game/world/constants.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"

@@ -6,7 +6,7 @@
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
-#include "game/match/constants.h"
+#include "game/world/constants.h"
 #include "game/world/fall_guard.h"
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"

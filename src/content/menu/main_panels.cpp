@@ -6,9 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
+#include "game/world/constants.h"
 
 using namespace engine;
 using namespace content::menu_style;

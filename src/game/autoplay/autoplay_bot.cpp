@@ -1,7 +1,6 @@
 #include "game/autoplay/autoplay_bot.h"
 
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
@@ -11,6 +10,7 @@
 #include "game/menus/vehicle_selection.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/health/health_recovery_pannel.h"
 #include "game/world/health/reward_pannel_controller.h"

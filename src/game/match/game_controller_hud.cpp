@@ -1,11 +1,11 @@
 // The HUD side of the gameplay controller: refreshers, held buttons and named buttons.
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 #include "game/world/pickups/pick_ups_handler.h"
 
 #include "packages/vehicle/vehicle_controller.h"

@@ -2,7 +2,6 @@
 #include "game/ads/show_ads_controller.h"
 #include "game/audio/sound_manger_gp.h"
 #include "game/match/build_settings.h"
-#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
@@ -10,6 +9,7 @@
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/ai_group.h"
+#include "game/world/constants.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "packages/vehicle/vehicle_controller.h"

@@ -1,10 +1,10 @@
 #include "game/match/player_truck_controller.h"
 
-#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"

@@ -6,10 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 
 #include "engine/core/engine.h"

@@ -1,12 +1,12 @@
 #include "game/world/damage_manager.h"
 
 #include "game/audio/sound_manger_gp.h"
-#include "game/match/constants.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 #include "game/world/enemy_dead_ai.h"
 #include "game/world/reward_on_death.h"
 

@@ -7,8 +7,8 @@
 
 #include "support/match_scenario.h"
 
-#include "game/match/constants.h"
 #include "game/world/ai_group.h"
+#include "game/world/constants.h"
 #include "game/world/pickups/pick_up.h"
 #include "content/gameplay/gameplay_content.h"
 #include "engine/audio/audio_source.h"

@@ -4,11 +4,11 @@
 #include "gameplay_scene_fixture.h"
 
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
 #include "game/match/hud/touch_drive_controls.h"
 #include "game/match/level_controller.h"
 #include "game/menus/main_menu.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/constants.h"
 
 #include "engine/core/time.h"
 

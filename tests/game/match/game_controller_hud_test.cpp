@@ -2,7 +2,7 @@
 #include "match_fixture.h"
 
 #include "game/loading/scene_loader.h"
-#include "game/match/constants.h"
+#include "game/world/constants.h"
 
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"

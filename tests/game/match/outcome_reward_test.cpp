@@ -1,7 +1,7 @@
 // What a win pays and unlocks, and where the win panel's buttons lead.
 #include "outcome_fixture.h"
 
-#include "game/match/constants.h"
+#include "game/world/constants.h"
 
 #include "engine/app/app_services.h"
 

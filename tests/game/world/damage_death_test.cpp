@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 
-#include "game/match/constants.h"
+#include "game/world/constants.h"
 #include "game/world/player_dead.h"
 
 #include "packages/weapons/damage.h"

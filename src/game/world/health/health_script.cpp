@@ -1,6 +1,6 @@
 #include "game/world/health/health_script.h"
 
-#include "game/match/constants.h"
+#include "game/world/constants.h"
 
 #include "engine/core/game_object.h"
 

@@ -1,7 +1,7 @@
 #include "game/world/pickups/pick_up_rules.h"
 
-#include "game/match/constants.h"
 #include "game/progress/data_container.h"
+#include "game/world/constants.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"

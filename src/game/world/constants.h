@@ -1,5 +1,7 @@
 #pragma once
-// Fixed names shared by the gameplay code.
+// Fixed names shared by the gameplay code: the tags the world's objects are told apart by and the
+// scene names. They sit with the world, the lowest folder that uses them, so the match, the menus
+// and content all reach them from above.
 #include <string>
 
 struct Constants {
