@@ -4,6 +4,8 @@
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
+#include "game/match/health/health_recovery_pannel.h"
+#include "game/match/health/reward_pannel_controller.h"
 #include "game/match/hud/player_drive_input.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
@@ -12,8 +14,6 @@
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
-#include "game/world/health/health_recovery_pannel.h"
-#include "game/world/health/reward_pannel_controller.h"
 #include "game/world/pickups/pick_up.h"
 
 #include "engine/physics/collider.h"

@@ -3,8 +3,8 @@
 // on `recoverHealthPannel`, and the reward panel with its confetti and claim button.
 #include "../world/damage_fixture.h"
 
-#include "game/world/health/health_recovery_pannel.h"
-#include "game/world/health/reward_pannel_controller.h"
+#include "game/match/health/health_recovery_pannel.h"
+#include "game/match/health/reward_pannel_controller.h"
 
 namespace health_testing {
 

@@ -1,4 +1,4 @@
-#include "game/world/health/health_recovery_pannel.h"
+#include "game/match/health/health_recovery_pannel.h"
 
 #include "game/ads/show_ads_controller.h"
 #include "game/match/game_controller.h"

@@ -1,4 +1,4 @@
-#include "game/world/health/reward_pannel_controller.h"
+#include "game/match/health/reward_pannel_controller.h"
 
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
