@@ -3,6 +3,7 @@
 #include "game/match/game_objects_container.h"
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/scene_link.h"
 
 #include "packages/vehicle/cinematic_intro_camera.h"
 #include "packages/vehicle/vehicle_settings.h"
@@ -32,6 +33,10 @@ void SetParentActive(const engine::Ref<T>& c, bool on) {
 void GameController::Awake() {
     Singleton<GameController>::Awake();
     if (instance.Get() != this) return;  // a copy, on its way out
+    // The world's components reach the match through these.
+    SceneLink<DamageListener>::Register(this);
+    SceneLink<HudRefresher>::Register(this);
+    SceneLink<ItemPickUpReceiver>::Register(this);
     if (isTesting) PlayerPrefsHandler::SetPlayerSelected(playerToTest);
     PlayerPrefsHandler::SetIstTutorialCompleted(true);
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->envObj, true);

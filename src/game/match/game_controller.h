@@ -4,6 +4,7 @@
 // button handlers the HUD is bound to.
 #include "engine/core/singleton.h"
 #include "game/progress/reward_receivers.h"
+#include "game/world/match_hooks.h"
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -21,7 +22,11 @@ class Launcher;
 class Items;
 class GameObjectsContainer;
 
-class GameController : public engine::Singleton<GameController>, public LevelRewardReceiver {
+class GameController : public engine::Singleton<GameController>,
+                       public LevelRewardReceiver,
+                       public DamageListener,
+                       public HudRefresher,
+                       public ItemPickUpReceiver {
 public:
     // Game seconds from load to the end of the intro.
     static constexpr float kIntroLength = 6.f;
@@ -43,10 +48,10 @@ public:
     void SetTimeScale(float waitTime, float timeScaleValue);
 
     // HUD refreshers: read the current values, write the HUD.
-    void UpdateCoins(int coins);
-    void UpdateHealthButtonUi();
-    void UpdateNOSButtonUi();
-    void UpdateShootingButtonsUi();
+    void UpdateCoins(int coins) override;
+    void UpdateHealthButtonUi() override;
+    void UpdateNOSButtonUi() override;
+    void UpdateShootingButtonsUi() override;
     // Remembers the centre of mass's local position (stunts move it and put it back).
     void UpdatePlayerStuntsStats();
     glm::vec3 PlayerCenterOfMassLocal() const { return m_centerOfMassLocal; }
@@ -64,14 +69,19 @@ public:
 
     // Damage and kills.
     // healthImage fill = the player truck's HP / maxHP.
-    void UpdateHealthSlider();
+    void UpdateHealthSlider() override;
     // Raises the near-death offer once: stops the controls and nearly stops game time. Repeated
     // calls while the offer is up do nothing.
-    void IsNearToDieDangerHealthZone();
+    void IsNearToDieDangerHealthZone() override;
     // Counts a kill on the HUD and pop-up, then asks the level whether it is won.
     void EnemyKilled();
     // A floating damage number at the screen point of `position`.
-    void PlayDamageValueParticles(const glm::vec3& position);
+    void PlayDamageValueParticles(const glm::vec3& position) override;
+    // The level fails when its fail test holds.
+    void PlayerDead(DamageManager& player) override;
+    // By the stored mode: the kill is counted, or (flag mode) the car waits for its respawn.
+    void EnemyDead(DamageManager& enemy) override;
+    bool KeepsDeadVehicles() const override;
 
     // Outcome (game_controller_outcome.cpp).
     int totalReward = 0;
@@ -89,13 +99,13 @@ public:
     // Pays `coins` of the win through the coin update; the win panel shows what the win has paid
     // in all and the balance after it, so the two always agree.
     void PayWinReward(int coins);
-    void SetTargetCoinsFunc(int coins);
+    void SetTargetCoinsFunc(int coins) override;
     // Kill rewards at a scene object's placement.
     void RewardOnKill(engine::GameObject* positionToInstantiate);
     void TriggerDeathParticleEffect(engine::GameObject* positionToInstantiate);
 
     // Pickups (game_controller_pickups.cpp).
-    void ItemPickUp(Items* itemPickUpObject, engine::GameObject* itemsPosition, int rewardAmount);
+    void ItemPickUp(Items* itemPickUpObject, engine::GameObject* itemsPosition, int rewardAmount) override;
     void MoveMoneyUpward();
 
     // Health kits (game_controller_health.cpp).

@@ -5,7 +5,9 @@
 #include "game/match/game_state_handler.h"
 #include "game/match/level_controller.h"
 #include "game/match/hud/damage_value_particle.h"
+#include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"
+#include "game/world/enemy_dead_ai.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/core/random.h"
@@ -63,6 +65,26 @@ void GameController::EnemyKilled() {
     SetActive(reg->ui.killPopUp, true);
     LevelController* lc = reg->levelController.Get();
     if (lc && lc->CheckLevelWinCondition()) LevelWin();
+}
+
+void GameController::PlayerDead(DamageManager& /*player*/) {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    LevelController* lc = reg ? reg->levelController.Get() : nullptr;
+    if (lc && lc->CheckLevelFailCondition()) LevelFail();
+}
+
+void GameController::EnemyDead(DamageManager& enemy) {
+    if (PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode) {
+        enemy.gameObject()->SetActive(false);
+        onFlagModeEnemyDead.Invoke();
+        return;
+    }
+    if (EnemyDeadAI* ai = enemy.GetComponent<EnemyDeadAI>()) ai->OnDead.Invoke();
+    EnemyKilled();
+}
+
+bool GameController::KeepsDeadVehicles() const {
+    return PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode;
 }
 
 void GameController::PlayDamageValueParticles(const glm::vec3& position) {

@@ -3,12 +3,18 @@
 #include "game/match/game_controller.h"
 #include "game/world/damage_manager.h"
 #include "game/world/pickups/pick_ups_handler.h"
+#include "game/world/scene_link.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+
+void GameObjectsContainer::Awake() {
+    engine::SceneRegistry<GameObjectsContainer>::Awake();
+    if (_instance.Get() == this) SceneLink<WorldScene>::Register(this);
+}
 
 void GameObjectsContainer::Start() {
     if (!gameController) gameController = GameController::Instance();

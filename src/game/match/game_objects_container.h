@@ -2,10 +2,11 @@
 // The gameplay scene's registry: every scene reference the match code shares, and the player truck
 // with cached lookups of its parts. One per gameplay scene; it dies with the scene.
 #include "game/match/prefabs_container.h"
-#include "engine/core/singleton.h"
+#include "game/world/match_hooks.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/singleton.h"
 
 #include <memory>
 #include <string>
@@ -106,7 +107,9 @@ struct UI {
     std::vector<FlagModeUI> flagModeUI;
 };
 
-class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>, public GameplaySoundsHolder {
+class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>,
+                             public GameplaySoundsHolder,
+                             public WorldScene {
 public:
     engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
     engine::Ref<engine::GameObject> envObj;
@@ -142,7 +145,22 @@ public:
     // The gameplay sound player's clips: the catalogue's.
     const GameplaySounds& CatalogueSounds() const override { return prefabsContainer; }
 
+    // What the world's components see of the registry.
+    const engine::Ref<engine::GameObject>& HealthInfoObject() const override { return ui.HealthInfoObject; }
+    const engine::Ref<engine::Text>& HealthInfoObjectText() const override { return ui.HealthInfoObjectText; }
+    const engine::Ref<engine::GameObject>& DamageInfoObject() const override { return ui.DamageInfoObject; }
+    const engine::Ref<engine::Text>& DamageInfoObjectText() const override { return ui.DamageInfoObjectText; }
+    const engine::Ref<engine::GameObject>& HealthRecoveryButton() const override { return ui.healthRecoveryButton; }
+    const engine::Ref<engine::GameObject>& EnemiesComingBar() const override { return ui.enemiesComingBar; }
+    const engine::Ref<engine::Text>& CoinsPickedUpObjectText() const override { return ui.coinsPickedUpObjectText; }
+    std::vector<engine::Ref<engine::GameObject>>& EnemiesCarContainer() override { return enemiesCarContainer; }
+    const engine::Ref<engine::GameObject>& BoomParticle() const override { return boomParticle; }
+    const engine::Ref<SoundMangerGP>& SoundManagerGp() const override { return soundManagerGp; }
+    engine::AudioClip* TrainHitClip() const override { return prefabsContainer.trainHitClip; }
+    const std::vector<std::string>& RewardsOnKill() const override { return prefabsContainer.rewardsOnKill; }
+
 protected:
+    void Awake() override;
     // Finds the gameplay controller before the first frame.
     void Start() override;
 

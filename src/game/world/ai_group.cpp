@@ -1,9 +1,10 @@
 #include "game/world/ai_group.h"
 
-#include "game/match/game_objects_container.h"
 #include "game/world/enemies_shooting_references.h"
 #include "game/world/enemy_dead_ai.h"
+#include "game/world/match_hooks.h"
 #include "game/world/player_dead.h"
+#include "game/world/scene_link.h"
 
 #include "packages/weapons/weapon_rig.h"
 
@@ -60,11 +61,12 @@ engine::GameObject* AIGroup::TrySpawn() {
     if (!enemy) return nullptr;
 
     auto* refs = enemy->GetComponentInChildren<EnemiesShootingReferences>(true);
-    if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) {
-        reg->enemiesCarContainer.emplace_back(enemy);
-        if (reg->enemiesCarContainer.size() == 1) {
+    if (WorldScene* scene = SceneLink<WorldScene>::Get()) {
+        std::vector<engine::Ref<engine::GameObject>>& live = scene->EnemiesCarContainer();
+        live.emplace_back(enemy);
+        if (live.size() == 1) {
             if (refs) refs->isFirstEnemy = true;
-            if (reg->ui.enemiesComingBar) reg->ui.enemiesComingBar->SetActive(true);
+            if (scene->EnemiesComingBar()) scene->EnemiesComingBar()->SetActive(true);
         }
     }
     if (refs) {

@@ -1,14 +1,11 @@
 #include "game/world/damage_manager.h"
 
 #include "game/audio/sound_manger_gp.h"
-#include "game/match/game_controller.h"
-#include "game/match/game_objects_container.h"
-#include "game/match/game_state_handler.h"
-#include "game/match/level_controller.h"
-#include "game/progress/player_prefs_handler.h"
 #include "game/world/constants.h"
 #include "game/world/enemy_dead_ai.h"
+#include "game/world/match_hooks.h"
 #include "game/world/reward_on_death.h"
+#include "game/world/scene_link.h"
 
 #include "packages/fx/haptics.h"
 #include "packages/fx/shatter.h"
@@ -53,10 +50,13 @@ void ShowText(const engine::Ref<engine::Text>& t, const std::string& text, const
     }
 }
 
-void SetLow(const UI& ui, bool low) {
-    if (engine::GameObject* b = ui.healthRecoveryButton.Get())
+void SetLow(const WorldScene& scene, bool low) {
+    if (engine::GameObject* b = scene.HealthRecoveryButton().Get())
         if (auto* anim = b->GetComponent<engine::Animator>()) anim->SetBool("low", low);
 }
+
+DamageListener* Match() { return SceneLink<DamageListener>::Get(); }
+WorldScene* Scene() { return SceneLink<WorldScene>::Get(); }
 
 float Speed(const engine::Rigidbody* b) { return b ? glm::length(b->Velocity()) : 0.f; }
 
@@ -124,25 +124,25 @@ void DamageManager::ShowDamageValue() {
     const float now = Now();
     if (now < lastParticleShow + delayBetweenParticles) return;
     lastParticleShow = now;
-    if (GameController* gc = GameController::Instance()) gc->PlayDamageValueParticles(transform().Position());
+    if (DamageListener* match = Match()) match->PlayDamageValueParticles(transform().Position());
 }
 
 void DamageManager::UpdateHealthSlider() {
-    if (GameController* gc = GameController::Instance()) gc->UpdateHealthSlider();
+    if (DamageListener* match = Match()) match->UpdateHealthSlider();
 }
 
 void DamageManager::LowHealthBanner() {
-    GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    if (!reg) return;
-    const UI& ui = reg->ui;
+    WorldScene* scene = Scene();
+    if (!scene) return;
+    const engine::Ref<engine::GameObject>& banner = scene->HealthInfoObject();
     const float low = static_cast<float>(maxHP / 10);
     if (HP > low) {
-        if (IsActive(ui.HealthInfoObject)) SetActive(ui.HealthInfoObject, false);
-        SetLow(ui, false);
-    } else if (!IsActive(ui.HealthInfoObject)) {
-        SetActive(ui.HealthInfoObject, true);
-        ShowText(ui.HealthInfoObjectText, "LOW HEALTH, REFILL QUICKLY", kRed);
-        SetLow(ui, true);
+        if (IsActive(banner)) SetActive(banner, false);
+        SetLow(*scene, false);
+    } else if (!IsActive(banner)) {
+        SetActive(banner, true);
+        ShowText(scene->HealthInfoObjectText(), "LOW HEALTH, REFILL QUICKLY", kRed);
+        SetLow(*scene, true);
     }
 }
 
@@ -160,7 +160,7 @@ void DamageManager::ApplyDamage(float amount, engine::GameObject* /*attacker*/) 
     if (HP <= danger && IsPlayer() && now > lastTimeHealthPannelShown + kNearDeathSpacing) {
         // The offer decides this hit: the truck lives on until the player answers it.
         lastTimeHealthPannelShown = now;
-        if (GameController* gc = GameController::Instance()) gc->IsNearToDieDangerHealthZone();
+        if (DamageListener* match = Match()) match->IsNearToDieDangerHealthZone();
         return;
     }
     if (HP <= 0.f) Dead();
@@ -171,10 +171,10 @@ void DamageManager::ApplyDamage(int damage) {
     if (HP < 0.f) return;
     HP -= static_cast<float>(damage);
     UpdateHealthSlider();
-    GameStateHandler* state = GameStateHandler::Instance();
-    const bool won = state && state->isLevelWinCalledFlag;
+    const MatchFlags* flags = SceneLink<MatchFlags>::Get();
+    const bool won = flags && flags->LevelWinStarted();
     if (HP <= static_cast<float>(maxHP / 20) && IsPlayer() && !won) {
-        if (GameController* gc = GameController::Instance()) gc->IsNearToDieDangerHealthZone();
+        if (DamageListener* match = Match()) match->IsNearToDieDangerHealthZone();
         return;
     }
     if (HP <= 0.f && !won) Dead();
@@ -210,11 +210,11 @@ void DamageManager::OnCollisionEnter(const engine::Collision& collision) {
         const float now = Now();
         if (now > lastCollisionTime + 2.f) {
             lastCollisionTime = now;
-            GameObjectsContainer* reg = GameObjectsContainer::Instance();
-            if (engine::GameObject* boom = reg ? reg->boomParticle.Get() : nullptr)
+            WorldScene* scene = Scene();
+            if (engine::GameObject* boom = scene ? scene->BoomParticle().Get() : nullptr)
                 if (auto* ps = boom->GetComponent<engine::ParticleSystem>()) ps->Play();
-            if (SoundMangerGP* sound = reg ? reg->soundManagerGp.Get() : nullptr)
-                sound->PlayGenericSound(reg->prefabsContainer.trainHitClip);
+            if (SoundMangerGP* sound = scene ? scene->SoundManagerGp().Get() : nullptr)
+                sound->PlayGenericSound(scene->TrainHitClip());
         }
     }
 }
@@ -227,17 +227,17 @@ void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody)
     if (IsPlayer() && now > effectsTime + 1.f) {
         pkg::fx::Haptics::HeavyImpact();
         // The camera shake joins here with the shake receiver.
-        if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
-            if (SoundMangerGP* sound = reg->soundManagerGp.Get()) sound->PlayVehiclesHitSound();
+        if (WorldScene* scene = Scene())
+            if (SoundMangerGP* sound = scene->SoundManagerGp().Get()) sound->PlayVehiclesHitSound();
         effectsTime = now;
     }
     const bool faster = Speed(m_body.Get()) > Speed(otherBody);
     const RamHit hit = RamDamage(hitDamage, angle, faster);
     if (IsPlayer() && faster) {
-        GameObjectsContainer* reg = GameObjectsContainer::Instance();
-        if (reg && !IsActive(reg->ui.DamageInfoObject)) {
-            SetActive(reg->ui.DamageInfoObject, true);
-            ShowText(reg->ui.DamageInfoObjectText, hit.banner, hit.colour);
+        WorldScene* scene = Scene();
+        if (scene && !IsActive(scene->DamageInfoObject())) {
+            SetActive(scene->DamageInfoObject(), true);
+            ShowText(scene->DamageInfoObjectText(), hit.banner, hit.colour);
             if (hit.perfect) pkg::fx::SoundEffects::Play("Perfect", transform().Position());
         }
     }
@@ -265,21 +265,18 @@ void DamageManager::Dead() {
         }
     }
 
-    const bool flagMode = PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode;
-    GameController* gc = GameController::Instance();
+    // What a death is worth is the match's to say (its mode's); without a match an enemy only
+    // leaves the live list.
+    DamageListener* match = Match();
+    const bool keep = match && match->KeepsDeadVehicles();
     if (IsPlayer()) {
-        GameObjectsContainer* reg = GameObjectsContainer::Instance();
-        LevelController* lc = reg ? reg->levelController.Get() : nullptr;
-        if (lc && lc->CheckLevelFailCondition() && gc) gc->LevelFail();
+        if (match) match->PlayerDead(*this);
     } else if (IsEnemy()) {
         pkg::fx::SoundEffects::Play("EnemyKilled", pos);
-        if (flagMode) {
-            self->SetActive(false);
-            if (gc) gc->onFlagModeEnemyDead.Invoke();
-        } else {
-            if (EnemyDeadAI* ai = GetComponent<EnemyDeadAI>()) ai->OnDead.Invoke();
-            if (gc) gc->EnemyKilled();
-        }
+        if (match)
+            match->EnemyDead(*this);
+        else if (EnemyDeadAI* ai = GetComponent<EnemyDeadAI>())
+            ai->OnDead.Invoke();
     }
 
     // Break apart: pieces of the vehicle's own meshes; a deactivated vehicle leaves none.
@@ -294,7 +291,7 @@ void DamageManager::Dead() {
     if (doDestroyOnDead) world.Destroy(wreck, kWreckLifetime);
     self->SendMessage("OnDead");
     if (doDestroyOnDead) {
-        if (flagMode)
+        if (keep)
             self->SetActive(false);
         else
             world.Destroy(self);

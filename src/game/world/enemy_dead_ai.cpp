@@ -1,6 +1,9 @@
 #include "game/world/enemy_dead_ai.h"
 
-#include "game/match/game_objects_container.h"
+#include "game/world/match_hooks.h"
+#include "game/world/scene_link.h"
+
+#include "engine/core/game_object.h"
 
 #include <algorithm>
 
@@ -11,8 +14,8 @@ void EnemyDeadAI::Start() {
 }
 
 void EnemyDeadAI::Death() {
-    GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    if (!reg) return;
+    WorldScene* scene = SceneLink<WorldScene>::Get();
+    if (!scene) return;
     engine::GameObject* self = gameObject();
-    std::erase_if(reg->enemiesCarContainer, [self](const engine::Ref<engine::GameObject>& e) { return e == self; });
+    std::erase_if(scene->EnemiesCarContainer(), [self](const engine::Ref<engine::GameObject>& e) { return e == self; });
 }

@@ -1,8 +1,9 @@
 #include "game/world/inventory_controller.h"
 
-#include "game/match/game_controller.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/match_hooks.h"
+#include "game/world/scene_link.h"
 
 #include "packages/fx/sound_effects.h"
 
@@ -22,8 +23,8 @@ void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
     if (engine::GameObject* o = g.Get()) o->SetActive(on);
 }
 
-// A match's controller, or null in the menu scene.
-GameController* Match() { return GameController::Instance(); }
+// A match's HUD, or null in the menu scene.
+HudRefresher* Match() { return SceneLink<HudRefresher>::Get(); }
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void InventoryController::UpdateUi() {
     Show(missilesTxt, PlayerPrefsHandler::MissileCount());
     Show(bulletsTxt, PlayerPrefsHandler::BulletCount());
     Show(nosTxt, PlayerPrefsHandler::NosCount());
-    if (GameController* gc = Match()) gc->UpdateShootingButtonsUi();
+    if (HudRefresher* hud = Match()) hud->UpdateShootingButtonsUi();
 }
 
 bool InventoryController::Buy(int price, int (*count)(), void (*setCount)(int), int amount) {
@@ -56,26 +57,26 @@ bool InventoryController::Buy(int price, int (*count)(), void (*setCount)(int), 
 
 void InventoryController::BuyHealthKits() {
     if (Buy(coinsToPurchaseHealth, PlayerPrefsHandler::HealthCount, PlayerPrefsHandler::SetHealthCount, healthPack))
-        if (GameController* gc = Match()) gc->UpdateHealthButtonUi();
+        if (HudRefresher* hud = Match()) hud->UpdateHealthButtonUi();
     UpdateUi();
 }
 
 void InventoryController::BuyMissiles() {
     if (Buy(coinsToPurchaseMissiles, PlayerPrefsHandler::MissileCount, PlayerPrefsHandler::SetMissileCount,
             missilesPack))
-        if (GameController* gc = Match()) gc->UpdateShootingButtonsUi();
+        if (HudRefresher* hud = Match()) hud->UpdateShootingButtonsUi();
     UpdateUi();
 }
 
 void InventoryController::BuyBullets() {
     if (Buy(coinsToPurchaseBullets, PlayerPrefsHandler::BulletCount, PlayerPrefsHandler::SetBulletCount, bulletsPack))
-        if (GameController* gc = Match()) gc->UpdateShootingButtonsUi();
+        if (HudRefresher* hud = Match()) hud->UpdateShootingButtonsUi();
     UpdateUi();
 }
 
 void InventoryController::BuyNOS() {
     if (Buy(coinsToPurchaseNOS, PlayerPrefsHandler::NosCount, PlayerPrefsHandler::SetNosCount, nosPack))
-        if (GameController* gc = Match()) gc->UpdateNOSButtonUi();
+        if (HudRefresher* hud = Match()) hud->UpdateNOSButtonUi();
     UpdateUi();
 }
 

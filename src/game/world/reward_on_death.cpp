@@ -1,6 +1,7 @@
 #include "game/world/reward_on_death.h"
 
-#include "game/match/game_objects_container.h"
+#include "game/world/match_hooks.h"
+#include "game/world/scene_link.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -8,9 +9,9 @@
 #include "engine/physics/physics.h"
 
 void RewardOnDeath::GiveReward() {
-    GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    if (!reg) return;
-    const auto& rewards = reg->prefabsContainer.rewardsOnKill;
+    WorldScene* scene = SceneLink<WorldScene>::Get();
+    if (!scene) return;
+    const auto& rewards = scene->RewardsOnKill();
     if (rewards.empty()) return;
     const auto pick = static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(rewards.size())));
 

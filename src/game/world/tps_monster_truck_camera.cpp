@@ -1,6 +1,7 @@
 #include "game/world/tps_monster_truck_camera.h"
 
-#include "game/match/game_state_handler.h"
+#include "game/world/match_hooks.h"
+#include "game/world/scene_link.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_settings.h"
@@ -115,8 +116,8 @@ void TPSMonsterTruckCamera::TPS() {
     targetPosition = truckPos - facing * kForward * distance;
     targetPosition.y = h;
 
-    const GameStateHandler* state = GameStateHandler::Instance();
-    if (!(state && state->isGamePaused)) {
+    const MatchFlags* flags = SceneLink<MatchFlags>::Get();
+    if (!(flags && flags->GamePaused())) {
         const glm::vec3 p =
             SmoothApproach(transform().Position(), targetPosition, targetPosition, std::max(0.1f, speed));
         if (!std::isnan(p.x)) transform().SetPosition(p);
@@ -171,10 +172,10 @@ FocusBlur* TPSMonsterTruckCamera::Blur() const {
 }
 
 void TPSMonsterTruckCamera::Nitro() {
-    const GameStateHandler* state = GameStateHandler::Instance();
+    const MatchFlags* flags = SceneLink<MatchFlags>::Get();
     GameObject* car = playerCar.Get();
     const auto* truck = car ? car->GetComponent<pkg::vehicle::VehicleController>() : nullptr;
-    const bool boosting = state && state->NOSInputFlag && truck && truck->nitroAmount > kNitroReserve;
+    const bool boosting = flags && flags->NitroHeld() && truck && truck->nitroAmount > kNitroReserve;
     if (boosting)
         if (auto* player = pkg::vehicle::VehicleController::ActivePlayerVehicle()) player->throttleInput = 1.f;
 

@@ -1,9 +1,10 @@
 #include "game/world/pickups/coins_pick_up.h"
 
-#include "game/match/game_controller.h"
 #include "game/progress/data_container.h"
+#include "game/world/match_hooks.h"
 #include "game/world/pickups/pick_up_rules.h"
 #include "game/world/pickups/pick_up_timer.h"
+#include "game/world/scene_link.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -31,8 +32,8 @@ void CoinsPickUp::OnEnable() {
 void CoinsPickUp::OnTriggerEnter(engine::Collider* other) {
     if (!pickup_rules::IsPlayer(other)) return;
     // Through the controller when there is one, so the coin display follows the wallet.
-    if (GameController* gc = GameController::Instance())
-        gc->UpdateCoins(coinsToPick);
+    if (HudRefresher* hud = SceneLink<HudRefresher>::Get())
+        hud->UpdateCoins(coinsToPick);
     else if (Data_Container* wallet = Data_Container::Instance())
         wallet->AddCoins(coinsToPick);
 

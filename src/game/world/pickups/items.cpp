@@ -1,7 +1,8 @@
 #include "game/world/pickups/items.h"
 
-#include "game/match/game_controller.h"
+#include "game/world/match_hooks.h"
 #include "game/world/pickups/pick_up_rules.h"
+#include "game/world/scene_link.h"
 
 int Items::RewardAmount(ItemType type) {
     switch (type) {
@@ -19,5 +20,6 @@ void Items::OnTriggerEnter(engine::Collider* other) {
 void Items::ItemPickUpFunc() {
     // The video offer stays, so driving in again raises it again.
     if (itemType != ItemType::ShowRewardedVideo) itemPickedUp = true;
-    if (GameController* gc = GameController::Instance()) gc->ItemPickUp(this, gameObject(), RewardAmount(itemType));
+    if (ItemPickUpReceiver* match = SceneLink<ItemPickUpReceiver>::Get())
+        match->ItemPickUp(this, gameObject(), RewardAmount(itemType));
 }

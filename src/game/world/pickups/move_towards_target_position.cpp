@@ -1,7 +1,7 @@
 #include "game/world/pickups/move_towards_target_position.h"
 
-#include "game/match/game_controller.h"
-#include "game/match/game_objects_container.h"
+#include "game/world/match_hooks.h"
+#include "game/world/scene_link.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -39,8 +39,8 @@ void MoveTowardsTargetPosition::OnEnable() {
     transform().SetLocalScale(glm::vec3(1.f));
     const Outcome& o = kOutcomes[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(kOutcomes.size())))];
     coinsToAdd = o.coins;
-    if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
-        if (engine::Text* t = reg->ui.coinsPickedUpObjectText.Get()) t->SetText(o.text);
+    if (WorldScene* scene = SceneLink<WorldScene>::Get())
+        if (engine::Text* t = scene->CoinsPickedUpObjectText().Get()) t->SetText(o.text);
 }
 
 void MoveTowardsTargetPosition::Update() {
@@ -70,7 +70,7 @@ void MoveTowardsTargetPosition::Update() {
         transform().SetLocalScale(Slerp(transform().LocalScale(), glm::vec3(kShrunkScale), dt));
     if (distance < kArriveDistance) {
         const int coins = coinsToAdd;
-        if (GameController* gc = GameController::Instance()) gc->SetTargetCoinsFunc(coins);
+        if (HudRefresher* hud = SceneLink<HudRefresher>::Get()) hud->SetTargetCoinsFunc(coins);
         onCoinsArrived.Invoke(coins);
         gameObject()->SetActive(false);
     }

@@ -1,11 +1,11 @@
 #include "game/world/pickups/pick_up.h"
 
-#include "game/match/game_controller.h"
-#include "game/match/game_objects_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/match_hooks.h"
 #include "game/world/pickups/pick_up_rules.h"
 #include "game/world/pickups/pick_up_timer.h"
 #include "game/world/pickups/pick_ups_handler.h"
+#include "game/world/scene_link.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -17,8 +17,8 @@
 namespace {
 
 void HideHealthBanner() {
-    if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
-        if (engine::GameObject* banner = reg->ui.HealthInfoObject.Get()) banner->SetActive(false);
+    if (WorldScene* scene = SceneLink<WorldScene>::Get())
+        if (engine::GameObject* banner = scene->HealthInfoObject().Get()) banner->SetActive(false);
 }
 
 }  // namespace
@@ -48,12 +48,12 @@ void PickUp::Collect(engine::GameObject* truck) {
     using pickup_rules::ShowBanner;
     // A truck without the handler still collects; it just shows no effect.
     PickUpsHandler* handler = truck->GetComponentInParent<PickUpsHandler>();
-    GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    GameController* gc = GameController::Instance();
-    engine::GameObject* healthBanner = reg ? reg->ui.HealthInfoObject.Get() : nullptr;
-    engine::Text* healthText = reg ? reg->ui.HealthInfoObjectText.Get() : nullptr;
-    engine::GameObject* hitBanner = reg ? reg->ui.DamageInfoObject.Get() : nullptr;
-    engine::Text* hitText = reg ? reg->ui.DamageInfoObjectText.Get() : nullptr;
+    WorldScene* scene = SceneLink<WorldScene>::Get();
+    HudRefresher* hud = SceneLink<HudRefresher>::Get();
+    engine::GameObject* healthBanner = scene ? scene->HealthInfoObject().Get() : nullptr;
+    engine::Text* healthText = scene ? scene->HealthInfoObjectText().Get() : nullptr;
+    engine::GameObject* hitBanner = scene ? scene->DamageInfoObject().Get() : nullptr;
+    engine::Text* hitText = scene ? scene->DamageInfoObjectText().Get() : nullptr;
 
     switch (pickUpType) {
         case PickUpType::Health:
@@ -62,25 +62,25 @@ void PickUp::Collect(engine::GameObject* truck) {
             ShowBanner(healthBanner, healthText, "HEALTH Picked UP", kWhite);
             // The placement is gone by then, so the banner's timer runs on its own.
             PickUpTimer::After(kHealthBannerSeconds, HideHealthBanner);
-            if (gc) gc->UpdateHealthButtonUi();
+            if (hud) hud->UpdateHealthButtonUi();
             break;
         case PickUpType::Bullets:
             PlayerPrefsHandler::SetBulletCount(AddCount(PlayerPrefsHandler::BulletCount(), AmmoAmount()));
             if (handler) handler->CompanionPickUpEffectTrigger();
             ShowBanner(hitBanner, hitText, "BULLETS Picked UP", kWhite);
-            if (gc) gc->UpdateShootingButtonsUi();
+            if (hud) hud->UpdateShootingButtonsUi();
             break;
         case PickUpType::Missile:
             PlayerPrefsHandler::SetMissileCount(AddCount(PlayerPrefsHandler::MissileCount(), AmmoAmount()));
             if (handler) handler->CompanionPickUpEffectTrigger();
             ShowBanner(hitBanner, hitText, "MISSILES Picked UP", kWhite);
-            if (gc) gc->UpdateShootingButtonsUi();
+            if (hud) hud->UpdateShootingButtonsUi();
             break;
         case PickUpType::NOS:
             PlayerPrefsHandler::SetNosCount(AddCount(PlayerPrefsHandler::NosCount(), 1));
             if (handler) handler->OilPickUpEffectTrigger();
             ShowBanner(hitBanner, hitText, "NOS Picked UP", kWhite);
-            if (gc) gc->UpdateNOSButtonUi();
+            if (hud) hud->UpdateNOSButtonUi();
             break;
     }
 
