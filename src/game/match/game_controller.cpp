@@ -2,6 +2,7 @@
 
 #include "game/match/game_objects_container.h"
 #include "game/match/level_controller.h"
+#include "game/match/modes/match_mode.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/scene_link.h"
 
@@ -96,34 +97,9 @@ void GameController::StartLevel() {
 
 std::string GameController::ModeLevel(GameObjectsContainer& reg, int level) {
     m_mode = PlayerPrefsHandler::SelectedMode();
-    const PrefabsContainer& prefabs = reg.prefabsContainer;
-    const UI& ui = reg.ui;
-    std::string levelTemplate;
-    switch (m_mode) {
-        case LevelController::ArcadeMode:
-        case LevelController::SurvivalMode:
-            SetActive(ui.enemyBar, true);
-            SetParentActive(ui.timerText, false);
-            SetParentActive(ui.flagsCountText, false);
-            if (m_mode == LevelController::SurvivalMode)
-                levelTemplate = prefabs.survivalMode;
-            else if (static_cast<size_t>(level) < prefabs.careerModeLevels.size())
-                levelTemplate = prefabs.careerModeLevels[static_cast<size_t>(level)];
-            else
-                engine::Log::Error("No career level {} in a catalogue of {}", level, prefabs.careerModeLevels.size());
-            break;
-        case LevelController::FlagsMode:
-            SetActive(ui.enemyBar, false);
-            SetParentActive(ui.timerText, true);
-            SetParentActive(ui.flagsCountText, true);
-            levelTemplate = prefabs.flagsMode;
-            timeLeft = PlayerPrefsHandler::FlagModeTime();
-            break;
-        default:
-            engine::Log::Warning("Stored mode {} is unknown; no level is started", m_mode);
-            break;
-    }
-    return levelTemplate;
+    if (const MatchMode* mode = MatchMode::For(m_mode)) return mode->Begin(*this, reg, level);
+    engine::Log::Warning("Stored mode {} is unknown; no level is started", m_mode);
+    return {};
 }
 
 void GameController::Start() {
@@ -140,13 +116,11 @@ engine::Routine GameController::EndIntro() {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     if (!reg) co_return;
     if (auto* intro = reg->cinematicCamera.Get()) intro->gameObject()->SetActive(false);
-    if (m_mode != LevelController::FlagsMode) {
-        SetActive(reg->ui.gamePlayHud, true);
-    } else {
-        // Flag mode waits on its info panel; leaving it starts the match.
-        SetActive(reg->ui.infoPanel, true);
-        SetTimeScale(0.f);
-    }
+    MatchMode::RulesFor(m_mode).EndIntro(*this, *reg);
+}
+
+const MatchMode& GameController::StoredModeRules() {
+    return MatchMode::RulesFor(PlayerPrefsHandler::SelectedMode());
 }
 
 void GameController::Update() {

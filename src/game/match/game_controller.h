@@ -21,6 +21,7 @@ class Launcher;
 }
 class Items;
 class GameObjectsContainer;
+class MatchMode;
 
 class GameController : public engine::Singleton<GameController>,
                        public LevelRewardReceiver,
@@ -126,6 +127,10 @@ public:
 
     // The mode read when the match started (-1 before, and in free drive: no match to decide).
     int StartedMode() const { return m_mode; }
+    // The rules of the mode stored now. Deaths and the fail read the stored mode when they happen;
+    // only the menus write it, so in a match it is the one the match started with (free drive
+    // starts none and plays by the stored one's).
+    static const MatchMode& StoredModeRules();
 
 protected:
     void Awake() override;

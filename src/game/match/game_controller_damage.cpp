@@ -5,9 +5,8 @@
 #include "game/match/game_state_handler.h"
 #include "game/match/level_controller.h"
 #include "game/match/hud/damage_value_particle.h"
-#include "game/progress/player_prefs_handler.h"
+#include "game/match/modes/match_mode.h"
 #include "game/world/damage_manager.h"
-#include "game/world/enemy_dead_ai.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/core/random.h"
@@ -73,19 +72,9 @@ void GameController::PlayerDead(DamageManager& /*player*/) {
     if (lc && lc->CheckLevelFailCondition()) LevelFail();
 }
 
-void GameController::EnemyDead(DamageManager& enemy) {
-    if (PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode) {
-        enemy.gameObject()->SetActive(false);
-        onFlagModeEnemyDead.Invoke();
-        return;
-    }
-    if (EnemyDeadAI* ai = enemy.GetComponent<EnemyDeadAI>()) ai->OnDead.Invoke();
-    EnemyKilled();
-}
+void GameController::EnemyDead(DamageManager& enemy) { StoredModeRules().EnemyDead(*this, enemy); }
 
-bool GameController::KeepsDeadVehicles() const {
-    return PlayerPrefsHandler::SelectedMode() == LevelController::FlagsMode;
-}
+bool GameController::KeepsDeadVehicles() const { return StoredModeRules().KeepsDeadVehicles(); }
 
 void GameController::PlayDamageValueParticles(const glm::vec3& position) {
     onDamageValue.Invoke(position);

@@ -6,6 +6,7 @@
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/match/level_controller.h"
+#include "game/match/modes/match_mode.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/ai_group.h"
@@ -163,13 +164,7 @@ engine::Routine FailSequence(GameController* gc) {
     if (!(reg = GameObjectsContainer::Instance())) co_return;
     const UI& ui = reg->ui;
     SetActive(ui.levelFailEffectsContainer, false);
-    if (PlayerPrefsHandler::SelectedMode() == LevelController::SurvivalMode) {
-        SetActive(ui.gameOverPanelSurvivalMode, true);
-        gc->SetTimeScale(1.f);
-    } else {
-        SetActive(ui.gameOverPanel, true);
-        gc->SetTimeScale(0.f);
-    }
+    GameController::StoredModeRules().ShowGameOver(*gc, ui);
     SetActive(ui.gamePlayHud, false);
 }
 

@@ -1,0 +1,34 @@
+#include "game/match/modes/flag_mode.h"
+
+#include "game/match/game_controller.h"
+#include "game/match/game_objects_container.h"
+#include "game/match/modes/mode_ui.h"
+#include "game/progress/player_prefs_handler.h"
+#include "game/world/damage_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+
+std::string FlagMode::Begin(GameController& gc, GameObjectsContainer& reg, int /*level*/) const {
+    const UI& ui = reg.ui;
+    mode_ui::SetActive(ui.enemyBar, false);
+    mode_ui::SetParentActive(ui.timerText, true);
+    mode_ui::SetParentActive(ui.flagsCountText, true);
+    gc.timeLeft = PlayerPrefsHandler::FlagModeTime();
+    return reg.prefabsContainer.flagsMode;
+}
+
+void FlagMode::EndIntro(GameController& gc, GameObjectsContainer& reg) const {
+    mode_ui::SetActive(reg.ui.infoPanel, true);
+    gc.SetTimeScale(0.f);
+}
+
+void FlagMode::EnemyDead(GameController& gc, DamageManager& enemy) const {
+    enemy.gameObject()->SetActive(false);
+    gc.onFlagModeEnemyDead.Invoke();
+}
+
+void FlagMode::ShowGameOver(GameController& gc, const UI& ui) const {
+    mode_ui::SetActive(ui.gameOverPanel, true);
+    gc.SetTimeScale(0.f);
+}
