@@ -160,23 +160,36 @@ TEST_F(IncludeGraph, SourcesIncludeOnlyDownward) {
     }();
 }
 
-// The game and its content see engine types only; the packages keep third-party headers out of
-// their own headers, so the game never compiles against them by way of a package.
+// The game and its content see engine types only; a package header that reaches a third-party
+// library is private to its folder (only that package's files include it), so the game never
+// compiles against the library by way of a package.
 TEST_F(IncludeGraph, OnlyTheEngineSeesTheDeviceLibraries) {
     const std::vector<std::string> device = {"SDL", "epoxy/", "GL/", "GLES", "bullet/", "btBullet", "Bullet",
                                              "sqlite3", "curl/", "LinearMath/", "BulletDynamics/"};
     auto isDevice = [&](const std::string& target) {
         return std::any_of(device.begin(), device.end(), [&](const std::string& d) { return target.rfind(d, 0) == 0; });
     };
+    // Who includes each header of src/ (as the path written in the include).
+    std::map<std::string, std::vector<std::string>> includers;
+    for (const fs::path& file : SourcesUnder(kRoot / "src"))
+        for (const Include& inc : IncludesOf(file))
+            if (!inc.system) includers[inc.target].push_back(Rel(file, kRoot / "src"));
+    auto privateToItsFolder = [&](const std::string& header) {
+        const std::string folder = header.substr(0, header.rfind('/') + 1);
+        for (const std::string& by : includers[header])
+            if (by.rfind(folder, 0) != 0) return false;
+        return true;
+    };
     std::vector<std::string> breaches;
     for (const std::string layer : {"packages", "game", "content", "app"}) {
         for (const fs::path& file : SourcesUnder(kRoot / "src" / layer)) {
             const std::string from = Rel(file, kRoot / "src");
-            const bool header = file.extension() == ".h";
+            const bool header = file.extension() == ".h" && !(layer == "packages" && privateToItsFolder(from));
             for (const Include& inc : IncludesOf(file)) {
                 const bool deviceHeader = (inc.system && isDevice(inc.target)) || inc.target == "engine/physics/bullet_access.h";
                 if (!deviceHeader) continue;
-                // Packages may reach Bullet and SDL inside their .cpp files; the app handles SDL events.
+                // Packages may reach Bullet and SDL inside their .cpp files and private headers; the
+                // app handles SDL events.
                 const bool allowed = (layer == "packages" && !header) || (layer == "app" && inc.target.rfind("SDL", 0) == 0);
                 if (!allowed) breaches.push_back(from + ":" + std::to_string(inc.line) + " includes " + inc.target);
             }
