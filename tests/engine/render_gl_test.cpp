@@ -8,7 +8,7 @@
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/quality.h"
 #include "engine/render/sky.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 using namespace engine;
 using namespace testing_support;

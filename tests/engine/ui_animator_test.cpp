@@ -2,7 +2,7 @@
 // default, so menus animate at time scale 0).
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <algorithm>
 

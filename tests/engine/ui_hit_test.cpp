@@ -2,7 +2,7 @@
 // presses from the mouse and from several fingers at once.
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 using namespace engine;
 using testing_support::UiTest;

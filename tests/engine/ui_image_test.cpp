@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_factory.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <cmath>
 #include <string>

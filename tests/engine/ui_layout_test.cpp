@@ -2,7 +2,7 @@
 // rectangle, through the canvas scaler, at two window shapes; nesting with scale and rotation;
 // canvas scale modes; layout groups.
 #include "engine/ui/layout_group.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <cmath>
 

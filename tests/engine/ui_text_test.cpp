@@ -2,7 +2,7 @@
 // copies, and a missing font.
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <algorithm>
 

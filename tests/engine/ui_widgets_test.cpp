@@ -3,7 +3,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/toggle.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 using namespace engine;
 using testing_support::UiTest;

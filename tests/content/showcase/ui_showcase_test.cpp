@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_raster.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <cstdlib>
 #include <string>

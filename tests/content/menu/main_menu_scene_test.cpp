@@ -1,6 +1,6 @@
 // The "MainMenu" scene as the game builds it: every field wired, and a player's path through it
 // by button names from the policy dialog to the loading screen.
-#include "menu_fixture.h"
+#include "game/menus/menu_fixture.h"
 
 #include "content/content.h"
 #include "engine/ui/image.h"

@@ -2,7 +2,7 @@
 #include "content/showcase/render_showcase.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 using namespace testing_support;
 

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/world/health/offer_model_presenter.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 using namespace testing_support;
 

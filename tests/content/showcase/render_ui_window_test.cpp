@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 #include <SDL2/SDL.h>
 

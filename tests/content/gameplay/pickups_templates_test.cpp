@@ -1,7 +1,7 @@
 // The collectible templates as levels place them: the component's grandparent is the placement,
 // the trigger and first renderer are where the pickups look for them, rewards stand upright on the
 // ground they are turned to, and a collected pickup hides its whole model.
-#include "pickups_fixture.h"
+#include "game/world/pickups_fixture.h"
 
 #include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A gameplay scene in miniature with the real content: the shipped data loaded once, every truck,
 // enemy and level template registered, the catalogue filled from it, and physics running.
-#include "../match/match_fixture.h"
+#include "game/match/match_fixture.h"
 
 #include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
