@@ -51,6 +51,8 @@ protected:
         E().Scenes().Register("Next", [](SceneBuilder& b) { b.Step([] { GameObject::Create("next-root"); }); });
     }
 
+public:
+    // Public: the case table takes its address, which clang allows a derived test only for public members.
     template <class T>
     Seen Observe() {
         Seen seen;
