@@ -167,7 +167,10 @@ TEST_F(PhysicsTest, ContactsOfOneStepArriveInTheOrderTheBodiesWereMade) {
         };
         addresses.push_back(reinterpret_cast<std::uintptr_t>(bullet::Body(*ball->GetComponent<Rigidbody>())));
     }
-    ASSERT_FALSE(std::is_sorted(addresses.begin(), addresses.end())) << "every body was made above the older ones";
+    // The allocator must have put a later ball below an earlier one, or the order shows nothing.
+    // glibc reuses the freed blocks; a sanitizer's allocator holds them back and never does.
+    if (std::is_sorted(addresses.begin(), addresses.end()))
+        GTEST_SKIP() << "every body was made above the older ones: this allocator does not reuse freed blocks";
     StepFor(1.f);
     EXPECT_EQ(order, names);
 }
