@@ -6,7 +6,7 @@
 
 #include "packages/vehicle/vehicle_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 
 #include <benchmark/benchmark.h>

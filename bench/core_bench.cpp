@@ -1,5 +1,5 @@
 // Engine core costs: live timed sequences and frames over many idle objects.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 //                     per frame, median and 95th percentile.
 //   BM_FirstFrame     a child process from exec to the showcase's first finished frame.
 #include "content/showcase/render_showcase.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"

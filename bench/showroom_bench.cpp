@@ -3,7 +3,7 @@
 #include "content/content.h"
 #include "content/menu/menu_content.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui_factory.h"
 
 #include <benchmark/benchmark.h>

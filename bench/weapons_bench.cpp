@@ -1,6 +1,6 @@
 // Cost of one frame of a busy fight: 10 trucks firing their guns continuously (ray shots, tracers,
 // muzzle flashes, sparks, damage messages) and 20 missiles in flight homing and trailing smoke.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"

@@ -5,7 +5,7 @@
 #include "game/autoplay/match_log.h"
 
 #include "engine/app/app_services.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 #include "app/headless_loop.h"
 #include "app/windowed_loop.h"
 #include "content/content.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"

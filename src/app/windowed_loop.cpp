@@ -4,7 +4,7 @@
 #include "app/services.h"
 #include "engine/app/app_services.h"
 #include "engine/audio/sounds.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/quality.h"

@@ -7,7 +7,7 @@
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
 #include "content/showcase/weapons_demo.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "game/menus/advance_features_manager.h"
 

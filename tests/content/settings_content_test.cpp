@@ -22,7 +22,7 @@
 #include "packages/vehicle/vehicle_settings.h"
 
 #include "engine/audio/sounds.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"

@@ -1,5 +1,5 @@
 // Shatter: the object hides and its pieces fly, fall, land and are gone after the delay.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"

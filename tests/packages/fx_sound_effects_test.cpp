@@ -2,7 +2,7 @@
 #include "engine/audio/sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "packages/fx/sound_effects.h"
 #include "support/engine_fixture.h"
 

@@ -1,5 +1,5 @@
 // Ray shots: who takes the damage, range, the firer's own colliders, and the effects they leave.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/render/particle_system.h"
 #include "packages/weapons/bullets.h"
 #include "packages/weapons/pool_manager.h"

@@ -1,5 +1,5 @@
 // Missiles: homing on a moving target, splash damage that falls off, the trail left to fade.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "packages/weapons/missile.h"

@@ -1,5 +1,5 @@
 // The pooled-object manager: reuse, prewarm, cap, timed return, reset on reuse, no leaks.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "packages/weapons/pool_manager.h"

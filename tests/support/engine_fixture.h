@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with its store in a temporary folder, stepped by hand.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>

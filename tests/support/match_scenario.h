@@ -7,7 +7,7 @@
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/physics_world.h"
 
 #include <cstdint>

@@ -20,7 +20,7 @@
 #include "packages/weapons/weapon_effects.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
 

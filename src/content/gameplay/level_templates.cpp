@@ -14,7 +14,7 @@
 #include "game/match/prefabs_container.h"
 #include "game/world/ai_group.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 

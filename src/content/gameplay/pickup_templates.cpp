@@ -12,7 +12,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"

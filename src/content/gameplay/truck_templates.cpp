@@ -15,7 +15,7 @@
 
 #include "packages/weapons/weapon_effects.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/layers.h"

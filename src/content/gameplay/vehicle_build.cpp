@@ -11,7 +11,7 @@
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"

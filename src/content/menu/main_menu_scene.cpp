@@ -4,7 +4,7 @@
 #include "content/menu/menu_style.h"
 #include "game/loading/scene_loader.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "game/menus/environment_selection_ui_controller.h"
 #include "game/menus/flag_mode_selection.h"

@@ -2,7 +2,7 @@
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
 #include "game/loading/scene_loader.h"

@@ -3,7 +3,7 @@
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/showcase_textures.h"
 #include "content/showcase/weapons_demo.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"

@@ -2,7 +2,7 @@
 
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/showcase_textures.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"

@@ -1,6 +1,6 @@
 #include "engine/app/app_services.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
@@ -86,6 +86,6 @@ Reachability AppServices::InternetReachability() const {
     return r;
 }
 
-AppServices& App::Get() { return Engine::Get().App(); }
+AppServices& App::Get() { return Context::Get().Slot<AppServices>(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/audio/audio_listener.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 struct ListenerState {
     float volume = 1.f;
     bool paused = false;
-    const Engine* clockOwner = nullptr;
+    const Context* clockOwner = nullptr;
     double lastReal = 0.0;     // a clock that went back means a new engine, even at the same address
     double pausedTotal = 0.0;  // real seconds spent paused on this engine
     double pausedAt = 0.0;
@@ -26,7 +26,7 @@ ListenerState& State() {
 // Pause bookkeeping is in the current engine's real time; a new engine starts its clock at 0.
 ListenerState& Synced() {
     ListenerState& s = State();
-    const Engine* e = Engine::TryGet();
+    const Context* e = Context::TryGet();
     const double now = AudioListener::RealTime();
     if (s.clockOwner != e || now < s.lastReal) {
         s.clockOwner = e;
@@ -57,7 +57,7 @@ void AudioListener::SetPause(bool paused) {
 bool AudioListener::Paused() { return State().paused; }
 
 double AudioListener::RealTime() {
-    Engine* e = Engine::TryGet();
+    Context* e = Context::TryGet();
     return e ? e->GetClock().RealTime() : 0.0;
 }
 
@@ -85,7 +85,7 @@ void AudioListener::OnDisable() {
 }
 
 AudioListener* AudioListener::Active() {
-    if (!Engine::TryGet()) return nullptr;
+    if (!Context::TryGet()) return nullptr;
     for (const Ref<AudioListener>& l : EnabledListeners())
         if (AudioListener* a = l.Get(); a && a->IsActiveAndEnabled()) return a;
     return nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 
 #include <algorithm>
@@ -210,8 +210,8 @@ GameObject* AudioSource::PlayClipAtPoint(AudioClip* clip, const glm::vec3& posit
     s->SetVolume(volume);
     s->SetSpatialBlend(1.f);
     s->Play();
-    const float scale = std::max(1.f, Engine::Get().GetClock().TimeScale());
-    Engine::Get().GetWorld().Destroy(g, clip->Length() * scale + 0.1f);
+    const float scale = std::max(1.f, Context::Get().GetClock().TimeScale());
+    Context::Get().GetWorld().Destroy(g, clip->Length() * scale + 0.1f);
     return g;
 }
 

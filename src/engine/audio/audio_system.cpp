@@ -3,7 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -11,12 +11,8 @@
 
 namespace engine {
 
-namespace {
-AudioSystem* g_current = nullptr;
-Engine* g_currentEngine = nullptr;
-}  // namespace
-
-AudioSystem::AudioSystem(Engine& engine, const AudioSystemOptions& options) : m_engine(engine) {
+AudioSystem::AudioSystem(Context& engine, const AudioSystemOptions& options)
+    : m_engine(engine), m_engineSerial(engine.Serial()) {
     if (!options.headless) {
         std::string error;
         m_backend = OpenSdlMixerBackend(options.device, error);
@@ -30,26 +26,29 @@ AudioSystem::AudioSystem(Engine& engine, const AudioSystemOptions& options) : m_
     Register();
 }
 
-AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : m_engine(engine), m_backend(std::move(backend)) {
+AudioSystem::AudioSystem(Context& engine, std::unique_ptr<AudioBackend> backend)
+    : m_engine(engine), m_engineSerial(engine.Serial()), m_backend(std::move(backend)) {
     if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
     Register();
 }
 
 void AudioSystem::Register() {
     m_engine.AddSystem(this);
-    g_current = this;
-    g_currentEngine = &m_engine;
+    m_engine.Provide<AudioSystem>(this);
 }
 
 AudioSystem::~AudioSystem() {
-    if (Engine::TryGet() == &m_engine) m_engine.RemoveSystem(this);
-    if (g_current == this) g_current = nullptr;
+    // Its engine may be gone already (then so is everything it would unhook from).
+    if (Context* e = Context::TryGet(); e && e->Serial() == m_engineSerial) {
+        e->RemoveSystem(this);
+        if (e->Find<AudioSystem>() == this) e->Provide<AudioSystem>(nullptr);
+    }
     for (auto& [id, v] : m_voices) m_backend->StopVoice(v.backendId);
 }
 
 AudioSystem* AudioSystem::Current() {
-    return g_current && Engine::TryGet() == g_currentEngine ? g_current : nullptr;
+    Context* e = Context::TryGet();
+    return e ? e->Find<AudioSystem>() : nullptr;
 }
 
 VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume) {

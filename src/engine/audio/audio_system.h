@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 class AudioSource;
 class AudioListener;
 
@@ -24,9 +24,9 @@ struct AudioSystemOptions {
 class AudioSystem : public System {
 public:
     // Opens the device unless headless; when it cannot, logs one warning and plays silently.
-    AudioSystem(Engine& engine, const AudioSystemOptions& options);
+    AudioSystem(Context& engine, const AudioSystemOptions& options);
     // Uses `backend` as it is (tests hand in a null or a recording backend).
-    AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
+    AudioSystem(Context& engine, std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -52,7 +52,8 @@ private:
     };
     void Register();
 
-    Engine& m_engine;
+    Context& m_engine;
+    uint64_t m_engineSerial;
     std::unique_ptr<AudioBackend> m_backend;
     std::unordered_map<uint64_t, Voice> m_voices;  // by source playback id
     std::vector<uint64_t> m_finished;

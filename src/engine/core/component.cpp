@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -30,7 +30,7 @@ Transform& Component::transform() const { return m_gameObject->transform(); }
 
 void Component::SetEnabled(bool e) {
     if (m_gameObject)
-        Engine::Get().GetWorld().SetEnabled(this, e);
+        Context::Get().GetWorld().SetEnabled(this, e);
     else
         m_enabled = e;
 }
@@ -129,7 +129,7 @@ void Component::TickRoutines() {
 }
 
 void Component::Invoke(const std::string& name, float delay, float repeat) {
-    m_invokes.push_back({name, Engine::Get().GetClock().GameTime() + std::max(0.f, delay), repeat});
+    m_invokes.push_back({name, Context::Get().GetClock().GameTime() + std::max(0.f, delay), repeat});
 }
 
 void Component::CancelInvoke() { m_invokes.clear(); }

@@ -1,6 +1,6 @@
 #include "engine/core/game_object.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ GameObject::GameObject(std::string name, Scene* scene) : m_name(std::move(name))
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
-    return Engine::Get().GetWorld().CreateObject(name, parent);
+    return Context::Get().GetWorld().CreateObject(name, parent);
 }
 
 void GameObject::SetLayerRecursively(int layer) {
@@ -17,13 +17,13 @@ void GameObject::SetLayerRecursively(int layer) {
     for (Transform* c : m_transform.m_children) c->m_owner->SetLayerRecursively(layer);
 }
 
-void GameObject::SetActive(bool active) { Engine::Get().GetWorld().SetActive(this, active); }
+void GameObject::SetActive(bool active) { Context::Get().GetWorld().SetActive(this, active); }
 
 void GameObject::SetParent(GameObject* parent, bool worldStays) {
-    Engine::Get().GetWorld().SetParent(this, parent, worldStays);
+    Context::Get().GetWorld().SetParent(this, parent, worldStays);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) { Engine::Get().GetWorld().Attach(this, std::move(c)); }
+void GameObject::Attach(std::unique_ptr<Component> c) { Context::Get().GetWorld().Attach(this, std::move(c)); }
 
 bool GameObject::SendMessage(const std::string& name, const std::any& payload) {
     bool any = false;

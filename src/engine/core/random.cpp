@@ -1,6 +1,6 @@
 #include "engine/core/random.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 
 #include <glm/geometric.hpp>
 
@@ -27,7 +27,7 @@ glm::vec3 Random::InsideUnitSphere() {
 }
 
 Random& Random::Global() {
-    if (Engine* e = Engine::TryGet()) return e->GetRandom();
+    if (Context* e = Context::TryGet()) return e->GetRandom();
     static Random fallback(1);
     return fallback;
 }

@@ -1,6 +1,6 @@
 #include "engine/core/routine.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 #include <array>
@@ -169,7 +169,7 @@ bool Routine::Begin() {
 
 bool Routine::Tick() {
     if (!m_h || m_h.done()) return false;
-    return Step(m_h, Engine::Get().GetClock());
+    return Step(m_h, Context::Get().GetClock());
 }
 
 bool Routine::ChildAwaiter::await_ready() noexcept {
@@ -185,7 +185,7 @@ bool Routine::ChildAwaiter::await_ready() noexcept {
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
-    const Clock& c = Engine::Get().GetClock();
+    const Clock& c = Context::Get().GetClock();
     WaitState w;
     w.kind = kind;
     w.suspendFrame = c.FrameCount();

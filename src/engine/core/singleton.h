@@ -7,7 +7,7 @@
 //   class Flags : public engine::SceneRegistry<Flags> {...};                                // per scene
 //
 // Derived classes that override Awake, OnEnable or OnDestroy call the base's first.
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ public:
             return registered;
         } else {
             if (registered && !Gone(registered)) return registered;
-            if (!Engine::TryGet()) return nullptr;
+            if (!Context::TryGet()) return nullptr;
             T* found = FindObjectOfType<T>();
             instance = found;
             return found;
@@ -61,7 +61,7 @@ protected:
                 if constexpr (R == Registration::FirstWins)
                     Destroy(gameObject());
                 else
-                    Engine::Get().GetWorld().Destroy(this);
+                    Context::Get().GetWorld().Destroy(this);
             }
         }
         if (dontDestroyOnLoad) {

@@ -1,6 +1,6 @@
 #include "engine/core/time.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ int Clock::TakeFixedSteps(int maxSteps) {
 }
 
 namespace Time {
-static Clock& C() { return Engine::Get().GetClock(); }
+static Clock& C() { return Context::Get().GetClock(); }
 double GameTime() { return C().GameTime(); }
 float DeltaTime() { return C().InFixedStep() ? C().FixedDeltaTime() : C().DeltaTime(); }
 float UnscaledDeltaTime() { return C().UnscaledDeltaTime(); }

@@ -1,6 +1,6 @@
 #include "engine/core/world.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
@@ -260,7 +260,7 @@ GameObject* World::Instantiate(const std::string& name, const glm::vec3& positio
 void World::Destroy(GameObject* obj, float delay) {
     if (!obj) return;
     if (delay > 0.f) {
-        m_delayed.push_back({Ref<GameObject>(obj), Engine::Get().GetClock().GameTime() + delay});
+        m_delayed.push_back({Ref<GameObject>(obj), Context::Get().GetClock().GameTime() + delay});
         return;
     }
     if (obj->m_pendingDestroy) return;
@@ -464,7 +464,7 @@ void World::RunFixedUpdate() {
 
 void World::RunUpdate() {
     const size_t n = m_behaviours.size();
-    const double now = Engine::Get().GetClock().GameTime();
+    const double now = Context::Get().GetClock().GameTime();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_behaviours[i];
         if (!c || !c->m_gameObject->m_activeInHierarchy) continue;

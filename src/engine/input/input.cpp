@@ -1,6 +1,6 @@
 #include "engine/input/input.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -11,14 +11,14 @@ InputState& Input::State() {
 
 void Input::BeginFrame(float dt) {
     if (dt < 0.f) {
-        Engine* e = Engine::TryGet();
+        Context* e = Context::TryGet();
         dt = e ? e->GetClock().UnscaledDeltaTime() : 1.f / 60.f;
     }
     State().BeginFrame(dt);
 }
 
 InputSystem::~InputSystem() {
-    if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
+    if (Context* e = Context::TryGet()) e->RemoveSystem(this);
 }
 
 }  // namespace engine

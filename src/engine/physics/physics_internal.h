@@ -17,7 +17,7 @@ namespace engine {
 class Collider;
 class Component;
 class Rigidbody;
-class Engine;
+class Context;
 class GameObject;
 class Transform;
 
@@ -150,10 +150,11 @@ private:
 };
 
 struct WorldImpl {
-    explicit WorldImpl(Engine& e);
+    explicit WorldImpl(Context& e);
     ~WorldImpl();
 
-    Engine* engine;
+    Context* engine;
+    uint64_t engineSerial;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;

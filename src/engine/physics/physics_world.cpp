@@ -1,6 +1,6 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -15,7 +15,6 @@ namespace engine {
 using namespace physics_detail;
 
 namespace {
-PhysicsWorld* g_physics = nullptr;
 
 // Bullet multiplies by default; averaging keeps a 0.6 tyre on 0.6 ground at 0.6.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -35,10 +34,10 @@ int Depth(const GameObject* g) {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(Engine& engine) {
-    if (g_physics) throw std::logic_error("only one physics world may run at a time");
+PhysicsWorld::PhysicsWorld(Context& engine) {
+    if (engine.Find<PhysicsWorld>()) throw std::logic_error("only one physics world may run at a time");
     m_impl = std::make_unique<WorldImpl>(engine);
-    g_physics = this;
+    engine.Provide<PhysicsWorld>(this);
     engine.AddSystem(this);
     // Bodies and colliders made before the physics started join now.
     World& w = engine.GetWorld();
@@ -49,12 +48,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (Engine::TryGet() == m_impl->engine) m_impl->engine->RemoveSystem(this);
+    Context* e = Context::TryGet();
+    const bool ours = e && e->Serial() == m_impl->engineSerial;  // its engine may be gone already
+    if (ours) e->RemoveSystem(this);
     m_impl.reset();
-    g_physics = nullptr;
+    if (ours && e->Find<PhysicsWorld>() == this) e->Provide<PhysicsWorld>(nullptr);
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_physics; }
+PhysicsWorld* PhysicsWorld::Current() {
+    Context* e = Context::TryGet();
+    return e ? e->Find<PhysicsWorld>() : nullptr;
+}
 
 void PhysicsWorld::FixedStep(float dt) { m_impl->Step(dt); }
 
@@ -76,8 +80,8 @@ int PhysicsWorld::SimulatedObjectCount() {
 
 // ---- WorldImpl: set-up ----
 
-WorldImpl::WorldImpl(Engine& e)
-    : engine(&e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
+WorldImpl::WorldImpl(Context& e)
+    : engine(&e), engineSerial(e.Serial()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects only move when we move them, and then we update their boxes ourselves.

@@ -8,14 +8,14 @@
 
 namespace engine {
 
-class Engine;
+class Context;
 namespace physics_detail {
 struct WorldImpl;
 }
 
 class PhysicsWorld : public System {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(Context& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

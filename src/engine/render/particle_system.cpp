@@ -1,6 +1,6 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -227,7 +227,7 @@ void ParticleSystem::Simulate(float dt) {
         b.max += maxSize;
         m_bounds = settings.simulationSpace == ParticleSpace::World ? b : b.Transformed(emitter);
     }
-    if (settings.destroyWhenDone && !IsAlive() && Engine::TryGet()) engine::Destroy(gameObject());
+    if (settings.destroyWhenDone && !IsAlive() && Context::TryGet()) engine::Destroy(gameObject());
 }
 
 }  // namespace engine

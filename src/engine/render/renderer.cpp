@@ -1,7 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/app/app_services.h"
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/render_device.h"
 #include "engine/render/mesh_renderer.h"
@@ -80,8 +80,9 @@ void Renderer::DrawFrame() {
 void Renderer::Present() {
     m_window.SwapBuffers();
     if (m_options.pace) {
-        Engine* e = Engine::TryGet();
-        m_window.PaceFrame(e ? e->App().TargetFrameRate() : -1);
+        Context* e = Context::TryGet();
+        const AppServices* app = e ? e->Find<AppServices>() : nullptr;
+        m_window.PaceFrame(app ? app->TargetFrameRate() : -1);
     }
 }
 
@@ -97,7 +98,7 @@ void Renderer::LateFrame() {
 
 void Renderer::Prewarm() {
     const auto start = std::chrono::steady_clock::now();
-    if (Engine* e = Engine::TryGet()) {
+    if (Context* e = Context::TryGet()) {
         for (MeshRenderer* r : e->GetWorld().FindObjectsOfType<MeshRenderer>(true)) {
             if (r->mesh) m_device->Cache().Mesh(r->mesh);
             if (const auto& m = r->SharedMaterial(); m && m->texture)

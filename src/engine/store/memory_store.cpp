@@ -1,4 +1,4 @@
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/store/store.h"
 
 #include <map>
@@ -35,7 +35,7 @@ private:
 std::unique_ptr<Store> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
 
 namespace Prefs {
-static Store& S() { return Engine::Get().GetStore(); }
+static Store& S() { return Context::Get().Slot<Store>(); }
 int GetInt(const std::string& k, int def) { return S().GetInt(k, def); }
 float GetFloat(const std::string& k, float def) { return S().GetFloat(k, def); }
 std::string GetString(const std::string& k, const std::string& def) { return S().GetString(k, def); }

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -35,7 +35,7 @@ UiSystem::UiSystem(InputState* input) : m_input(input ? input : &Input::State())
 
 UiSystem::~UiSystem() {
     if (g_current == this) g_current = nullptr;
-    if (Engine* e = Engine::TryGet()) e->RemoveSystem(this);
+    if (Context* e = Context::TryGet()) e->RemoveSystem(this);
     // Cached textures outlive this UI; a later renderer must upload them again.
     ForgetGpuCopies();
 }

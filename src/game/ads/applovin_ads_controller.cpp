@@ -3,7 +3,7 @@
 #include "game/ads/show_ads_controller.h"
 #include "game/progress/data_container.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
 
 void ApplovinAdsController::InitializeAllAds() { m_initialized = true; }

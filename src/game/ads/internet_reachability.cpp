@@ -1,7 +1,7 @@
 #include "game/ads/internet_reachability.h"
 
 #include "engine/app/app_services.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 std::optional<bool> g_override;

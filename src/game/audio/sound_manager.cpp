@@ -1,7 +1,7 @@
 #include "game/audio/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
 

@@ -22,7 +22,7 @@
 #include "packages/vehicle/vehicle_controller.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"

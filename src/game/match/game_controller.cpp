@@ -9,7 +9,7 @@
 #include "packages/vehicle/cinematic_intro_camera.h"
 #include "packages/vehicle/vehicle_settings.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"

@@ -13,7 +13,7 @@
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/audio/audio_listener.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"

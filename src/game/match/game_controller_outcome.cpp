@@ -20,7 +20,7 @@
 
 #include "engine/app/app_services.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"

@@ -6,7 +6,7 @@
 #include "game/world/pickups/items.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
 

@@ -3,7 +3,7 @@
 #include "game/match/game_objects_container.h"
 #include "game/progress/data_container.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"

@@ -9,7 +9,7 @@
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

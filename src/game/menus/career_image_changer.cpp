@@ -1,6 +1,6 @@
 #include "game/menus/career_image_changer.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 
 void CareerImageChanger::OnEnable() { StartRoutine(Slideshow()); }

@@ -1,6 +1,6 @@
 #include "game/menus/environment_selection_ui_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

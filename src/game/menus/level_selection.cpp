@@ -1,6 +1,6 @@
 #include "game/menus/level_selection.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"

@@ -1,5 +1,5 @@
 #include "engine/app/app_services.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/audio/sound_manager.h"
 #include "game/menus/menu_click.h"
 #include "game/menus/menu_links.h"

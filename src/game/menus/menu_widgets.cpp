@@ -1,6 +1,6 @@
 #include "game/menus/menu_widgets.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 

@@ -7,7 +7,7 @@
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/store/store.h"

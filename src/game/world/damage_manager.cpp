@@ -14,7 +14,7 @@
 #include "packages/weapons/damage.h"
 #include "packages/weapons/pool_manager.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"

@@ -3,7 +3,7 @@
 #include "game/world/match_hooks.h"
 #include "game/world/scene_link.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"

@@ -4,8 +4,8 @@
 // loaded scenes are searched and what is found is kept by handle until its object is gone. A scene
 // with none (the menu, a world test) gets null, and the caller skips the call.
 #include "engine/core/component.h"
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/runtime/engine.h"
 
 template <class I>
 class SceneLink {

@@ -1,6 +1,6 @@
 #include "packages/fx/haptics.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "packages/fx/shatter.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"

@@ -1,6 +1,6 @@
 #include "packages/vehicle/vehicle_arena.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/mesh_collider.h"

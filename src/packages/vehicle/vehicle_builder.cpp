@@ -3,7 +3,7 @@
 #include "packages/vehicle/vehicle_camera_settings.h"
 #include "packages/vehicle/vehicle_controller.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 

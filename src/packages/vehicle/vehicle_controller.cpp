@@ -3,7 +3,7 @@
 
 #include "packages/vehicle/vehicle_sim.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"

@@ -1,6 +1,6 @@
 #include "packages/weapons/launcher_hud.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/sprite_factory.h"

@@ -1,6 +1,6 @@
 #include "packages/weapons/pool_manager.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"

@@ -1,6 +1,6 @@
 #include "packages/weapons/poolable.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/render/particle_system.h"
 #include "packages/weapons/pool_manager.h"
 

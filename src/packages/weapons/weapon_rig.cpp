@@ -1,6 +1,6 @@
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/weapons/launcher.h"

@@ -10,7 +10,7 @@
 
 #include "support/physics_fixture.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 

@@ -7,7 +7,7 @@
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <optional>
 

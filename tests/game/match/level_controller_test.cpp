@@ -4,7 +4,7 @@
 
 #include "game/progress/player_prefs_handler.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 using namespace engine;
 using match_testing::MatchTest;

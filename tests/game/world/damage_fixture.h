@@ -7,7 +7,7 @@
 
 #include "packages/fx/sound_effects.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"

@@ -1,5 +1,5 @@
 // Shadow map, meshes and sky for each camera.
-#include "engine/core/engine.h"
+#include "engine/core/context.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/render_device.h"
 #include "engine/render/light.h"
@@ -159,7 +159,8 @@ void RenderDevice::DrawSky(const CameraFrame& cf, const RenderSettings& rs, Rend
     p.Set("u_rotation", glm::radians(m.GetFloat("_Rotation", 0.f)));
     p.Set("u_cloudCover", m.GetFloat("_CloudCover", 0.45f));
     p.Set("u_mountainHeight", glm::radians(m.GetFloat("_MountainHeight", 4.f)));
-    const double t = Engine::TryGet() ? Engine::Get().GetClock().GameTime() : 0.0;
+    Context* c = Context::TryGet();
+    const double t = c ? c->GetClock().GameTime() : 0.0;
     p.Set("u_cloudOffset", static_cast<float>(std::fmod(t * m.GetFloat("_CloudSpeed", 0.01f), 1000.0)));
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);

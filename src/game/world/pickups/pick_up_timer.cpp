@@ -1,6 +1,6 @@
 #include "game/world/pickups/pick_up_timer.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 
 void PickUpTimer::After(float gameSeconds, std::function<void()> action) {
