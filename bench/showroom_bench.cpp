@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 static void BM_BuildShowroom(benchmark::State& state) {
-    content::Db();  // the data load is measured by BM_LoadContent
     for (auto _ : state) {
         state.PauseTiming();
         auto e = std::make_unique<engine::Engine>(engine::EngineConfig{});
+        content::Db();  // each engine loads its own; the data load is measured by BM_LoadContent
         state.ResumeTiming();
         engine::GameObject* canvas = engine::CreateCanvas("Canvas");
         content::ShowroomBuild b = content::BuildShowroom(canvas, {});
@@ -26,7 +26,6 @@ BENCHMARK(BM_BuildShowroom)->Unit(benchmark::kMillisecond);
 
 // The frames after the first, each dressing one far truck.
 static void BM_ShowroomDressingFrames(benchmark::State& state) {
-    content::Db();
     for (auto _ : state) {
         state.PauseTiming();
         auto e = std::make_unique<engine::Engine>(engine::EngineConfig{});

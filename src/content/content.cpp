@@ -16,23 +16,28 @@
 namespace content {
 
 namespace {
-std::unique_ptr<ContentDb> g_db;
-}
+// Each engine loads its own: a test that changes the data folder sees it on its next engine.
+struct LoadedContent {
+    std::unique_ptr<ContentDb> db;
+};
+}  // namespace
 
 const ContentDb& Db() {
-    if (!g_db) g_db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
-    return *g_db;
+    LoadedContent& l = engine::Context::Get().Slot<LoadedContent>();
+    if (!l.db) l.db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
+    return *l.db;
 }
 
 void RegisterAll(engine::Engine& e) {
     // A broken content file stops the start here (ContentError names the file and the field).
-    g_db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
-    engine::Log::Info("content: {} trucks, {} enemy kinds, {} career levels", g_db->trucks.size(), g_db->enemies.size(),
-                      g_db->careerLevels.size());
-    RegisterTruckTemplates(*g_db);
-    RegisterEnemyTemplates(*g_db);
-    RegisterLevelTemplates(*g_db);
-    RegisterPickupTemplates(*g_db);
+    std::unique_ptr<ContentDb>& db = e.Slot<LoadedContent>().db;
+    db = std::make_unique<ContentDb>(LoadContent(FindDataDir()));
+    engine::Log::Info("content: {} trucks, {} enemy kinds, {} career levels", db->trucks.size(), db->enemies.size(),
+                      db->careerLevels.size());
+    RegisterTruckTemplates(*db);
+    RegisterEnemyTemplates(*db);
+    RegisterLevelTemplates(*db);
+    RegisterPickupTemplates(*db);
     // The hub: main menu, mode, level and truck choice, then the loading screen into a match.
     e.Scenes().Register("MainMenu", [](engine::SceneBuilder& b) { b.Step([] { BuildMainMenuScene(); }); });
     // The start-up service comes with the first scene, whichever it is, and outlives them all.

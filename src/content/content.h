@@ -10,7 +10,8 @@ struct ContentDb;
 
 // Scene names and templates; throws content::ContentError for a broken content file.
 void RegisterAll(engine::Engine& e);
-// The trucks, enemies, environments, levels and packs loaded by RegisterAll.
+// The running engine's trucks, enemies, environments, levels and packs: loaded by RegisterAll, or on
+// first use.
 const ContentDb& Db();
 // The scene a plain start opens ("MainMenu" once it exists, else none).
 const char* DefaultFirstScene(engine::Engine& e);

@@ -43,12 +43,6 @@ protected:
         EngineTest::SetUp();
         canvas = engine::CreateCanvas("Canvas");
     }
-    void TearDown() override {
-        engine::QualitySettings::SetLevel(2);
-        engine::AudioListener::ResetState();
-        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
-        EngineTest::TearDown();
-    }
     static void Click(GameObject* root, const std::string& path) {
         GameObject* g = root->FindChild(path);
         ASSERT_NE(g, nullptr) << path;

@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         m_persistentStore = false;
         EngineTest::SetUp();
-        engine::AudioListener::ResetState();
         std::vector<float> s(22050);
         for (size_t i = 0; i < s.size(); ++i) s[i] = 0.2f * std::sin(0.06f * static_cast<float>(i));
         m_clip = std::make_unique<engine::AudioClip>("beep", 44100, 1, std::move(s));

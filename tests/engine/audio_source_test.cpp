@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         m_persistentStore = false;
         EngineTest::SetUp();
-        AudioListener::ResetState();
         auto backend = std::make_unique<NullAudioBackend>();
         m_backend = backend.get();
         m_system = std::make_unique<AudioSystem>(E(), std::move(backend));
@@ -39,7 +38,6 @@ protected:
     }
     void TearDown() override {
         m_system.reset();
-        AudioListener::ResetState();
         EngineTest::TearDown();
     }
     AudioSource* MakeSource(AudioClip* clip, bool loop = false) {

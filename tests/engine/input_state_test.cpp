@@ -1,6 +1,7 @@
 // Input edges, touches, gamepads and named axes, fed by scripted injection.
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,9 @@ TEST(InputAxes, KeysRampSnapAndFallBack) {
 }
 
 TEST(InputService, StaticFacadeRollsWithTheEngineClock) {
-    Input::Reset();
+    EngineConfig cfg;
+    cfg.offline = true;
+    Engine engine(cfg);
     Input::InjectKey(Key::Escape, true);
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));

@@ -230,8 +230,9 @@ TEST_F(PhysicsTest, EngineMayGoBeforeThePhysicsWorld) {
     ASSERT_FALSE(log->collisions.empty()) << "the ball should be resting on the box, mid-contact";
     ASSERT_EQ(World().SimulatedObjectCount(), 3);
     m_engine.reset();
-    // Every body and collider left the simulation as its object went with the engine.
-    EXPECT_EQ(PhysicsWorld::Current(), m_physics.get());
+    // Every body and collider left the simulation as its object went with the engine; the world
+    // outlives it, but is no longer anyone's current one (that was the engine's).
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
     EXPECT_EQ(World().SimulatedObjectCount(), 0);
     m_physics.reset();
     EXPECT_EQ(PhysicsWorld::Current(), nullptr);

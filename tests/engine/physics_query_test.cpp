@@ -161,7 +161,10 @@ TEST_F(QueryTest, QueriesSeeMovedTransformsAfterASyncOrAStep) {
     EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
 }
 
-TEST(LayerMaskTest, NamesAndMasks) {
+// Layer names are the running engine's.
+class LayerMaskTest : public testing_support::EngineTest {};
+
+TEST_F(LayerMaskTest, NamesAndMasks) {
     const std::pair<const char*, int> named[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
                                                  {"Water", 4},   {"UI", 5},            {"Player", 8},
                                                  {"Enemy", 9},   {"DeadVehicle", 10},  {"DestroyableObject", 11},

@@ -19,10 +19,6 @@ protected:
         cam = g->AddComponent<Camera>();
         cam->fieldOfView = 60.f;
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Screen::SetSize(1280, 720);
-    }
     Camera* cam = nullptr;
 };
 }  // namespace

@@ -11,15 +11,6 @@ using testing_support::EngineTest;
 namespace {
 class ParticleTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        m_quality = QualitySettings::GetLevel();
-        QualitySettings::SetLevel(2);
-    }
-    void TearDown() override {
-        QualitySettings::SetLevel(m_quality);
-        EngineTest::TearDown();
-    }
     ParticleSystem* Make(ParticleSettings s, glm::vec3 at = {}) { return SpawnParticles(s, at); }
     static ParticleSettings Plain() {
         ParticleSettings s;
@@ -30,7 +21,6 @@ protected:
         s.looping = false;
         return s;
     }
-    int m_quality = 2;
 };
 }  // namespace
 

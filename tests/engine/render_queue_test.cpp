@@ -15,7 +15,6 @@ class QueueTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Screen::SetSize(1280, 720);
         GameObject* g = GameObject::Create("Cam");  // at the origin looking along +Z
         cam = g->AddComponent<Camera>();
         cam->farClipPlane = 100.f;

@@ -11,6 +11,9 @@ using testing_support::UiTest;
 
 namespace {
 
+// Layout alone, on the running engine's fonts.
+class UiText : public testing_support::EngineTest {};
+
 Rect Bounds(const TextLayout& l) {
     Rect b{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (const GlyphQuad& q : l.quads) {
@@ -35,7 +38,7 @@ const Rect kBox{{0.f, 0.f}, {600.f, 200.f}};
 
 }  // namespace
 
-TEST(UiText, LayoutMakesOneInkedQuadPerVisibleGlyph) {
+TEST_F(UiText, LayoutMakesOneInkedQuadPerVisibleGlyph) {
     TextSettings s;
     s.fontSize = 40.f;
     s.alignment = TextAnchor::MiddleLeft;
@@ -53,7 +56,7 @@ TEST(UiText, LayoutMakesOneInkedQuadPerVisibleGlyph) {
     EXPECT_NEAR(l.extent.x, Bounds(l).Width(), 0.2f * 40.f);  // advances vs ink: side bearings
 }
 
-TEST(UiText, NineWayAlignmentPlacesTheBlock) {
+TEST_F(UiText, NineWayAlignmentPlacesTheBlock) {
     const float size = 40.f;
     for (int a = 0; a < 9; ++a) {
         TextSettings s;
@@ -73,7 +76,7 @@ TEST(UiText, NineWayAlignmentPlacesTheBlock) {
     }
 }
 
-TEST(UiText, WrapsAtSpacesAndNewlinesAndBestFitShrinksToFit) {
+TEST_F(UiText, WrapsAtSpacesAndNewlinesAndBestFitShrinksToFit) {
     TextSettings s;
     s.fontSize = 40.f;
     s.alignment = TextAnchor::UpperLeft;
@@ -108,7 +111,7 @@ TEST(UiText, WrapsAtSpacesAndNewlinesAndBestFitShrinksToFit) {
     EXPECT_EQ(LayoutText("OK", box, s).fontSize, 80.f);
 }
 
-TEST(UiText, RasterSizeFollowsTheScreenAndNewGlyphsAreAddedOnDemand) {
+TEST_F(UiText, RasterSizeFollowsTheScreenAndNewGlyphsAreAddedOnDemand) {
     TextSettings s;
     s.fontSize = 40.f;
     s.pixelsPerUnit = 0.5f;

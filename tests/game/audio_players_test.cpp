@@ -42,10 +42,6 @@ protected:
         p.levelFailSounds = {Clip("fail1"), Clip("fail2")};
         p.vehiclesHitClip = Clip("hit");
     }
-    void TearDown() override {
-        engine::AudioListener::ResetState();
-        EngineTest::TearDown();
-    }
     AudioClip* Clip(const std::string& n) { return clips[n].get(); }
 
     // The player as the content builds it, started by one frame.
@@ -178,10 +174,6 @@ protected:
         EngineTest::SetUp();
         click = MakeClip("click");
         claim = MakeClip("claim");
-    }
-    void TearDown() override {
-        engine::AudioListener::ResetState();
-        EngineTest::TearDown();
     }
     SoundManager* MakeMenuPlayer() {
         GameObject* g = GameObject::Create("SoundManager");

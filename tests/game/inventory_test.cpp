@@ -63,7 +63,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         wallet = GameObject::Create("Wallet")->AddComponent<Data_Container>();
-        SoundEffects::ClearHistory();
     }
     Data_Container* wallet = nullptr;
 };

@@ -19,17 +19,6 @@ namespace settings_testing {
 
 class SettingsTest : public testing_support::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::QualitySettings::SetLevel(2);
-        engine::AudioListener::ResetState();
-    }
-    void TearDown() override {
-        engine::QualitySettings::SetLevel(2);
-        engine::AudioListener::ResetState();
-        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
-        EngineTest::TearDown();
-    }
     static engine::GameObject* Obj(const std::string& name, engine::GameObject* parent = nullptr) {
         return engine::GameObject::Create(name, parent);
     }

@@ -22,20 +22,7 @@ private:
     std::vector<HapticRequest>* m_out;
 };
 
-class HapticsTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Haptics::ResetCounters();
-        Haptics::SetEnabled(true);
-    }
-    void TearDown() override {
-        Haptics::SetBackend(nullptr);
-        Haptics::SetEnabled(true);
-        Haptics::ResetCounters();
-        EngineTest::TearDown();
-    }
-};
+class HapticsTest : public EngineTest {};
 
 TEST_F(HapticsTest, EachKindIsARequestOfItsOwnStrengthAndLength) {
     std::vector<HapticRequest> played;

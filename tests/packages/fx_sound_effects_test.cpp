@@ -11,13 +11,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-class SoundEffectsTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        SoundEffects::ClearHistory();
-    }
-};
+class SoundEffectsTest : public EngineTest {};
 
 TEST_F(SoundEffectsTest, EveryGameNameHasClips) {
     for (const char* name : {"EnemyKilled", "Perfect", "Explosion", "Stunt", "Success"}) {

@@ -9,17 +9,6 @@ namespace vehicle_testing {
 using namespace engine;
 using namespace pkg::vehicle;
 
-void VehicleTest::SetUp() {
-    PhysicsTest::SetUp();
-    VehicleSettings::SetBehaviourPreset(0);
-    VehicleSettings::SetMobileControl(MobileControlType::TouchButtons);
-}
-
-void VehicleTest::TearDown() {
-    VehicleSettings::SetBehaviourPreset(0);
-    PhysicsTest::TearDown();
-}
-
 VehicleTest::Truck VehicleTest::MakeTruck(const glm::vec3& at, float yawDeg, const VehicleTuning& tuning,
                                           const char* name) {
     // Hard points hang the wheels' bottoms rest length + radius below; start a little above that.

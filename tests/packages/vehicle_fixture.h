@@ -11,8 +11,6 @@ namespace vehicle_testing {
 
 class VehicleTest : public testing_support::PhysicsTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
 
     struct Truck {
         engine::GameObject* object = nullptr;

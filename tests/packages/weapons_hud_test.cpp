@@ -15,7 +15,6 @@ class HudTest : public WeaponsTest {
 protected:
     void SetUp() override {
         WeaponsTest::SetUp();
-        engine::Screen::SetSize(1280, 720);
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->transform().SetPosition({0.f, 4.f, -8.f});

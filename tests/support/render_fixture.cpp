@@ -75,8 +75,6 @@ Picture LoadPng(const std::string& path) {
 
 void RenderTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    m_savedQuality = engine::QualitySettings::GetLevel();
-    engine::RenderSettings::Reset();
     EngineTest::SetUp();
 }
 
@@ -85,9 +83,6 @@ void RenderTest::TearDown() {
     m_renderer.reset();
     EngineTest::TearDown();  // scene objects go while the GL context still exists
     m_window.reset();
-    engine::QualitySettings::SetLevel(m_savedQuality);
-    engine::RenderSettings::Reset();
-    engine::Screen::SetSize(1280, 720);
 }
 
 void RenderTest::Open(int width, int height, engine::GlApi api) {

@@ -37,7 +37,6 @@ protected:
 
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
-    int m_savedQuality = 2;
 };
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "content/trucks/truck_model.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
@@ -126,10 +127,15 @@ MeshPtr RimMesh(const WheelDef& w, glm::vec2 rimUv, glm::vec2 metalUv) {
     return mesh;
 }
 
+namespace {
+// Keyed by the definition, so kept per engine like the content database the definitions live in.
+struct TruckLooks {
+    std::map<const TruckDef*, TruckLook> looks;
+};
+}  // namespace
+
 const TruckLook& LookFor(const TruckDef& def) {
-    // Keyed by the definition: the content database lives for the whole process.
-    static std::map<const TruckDef*, TruckLook> s_looks;
-    auto [it, fresh] = s_looks.try_emplace(&def);
+    auto [it, fresh] = engine::Context::Get().Slot<TruckLooks>().looks.try_emplace(&def);
     TruckLook& look = it->second;
     if (!fresh) return look;
 

@@ -1,49 +1,21 @@
 #include "engine/audio/audio_listener.h"
 
+#include "engine/audio/audio_state.h"
 #include "engine/core/context.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 
-namespace {
+void AudioListener::SetVolume(float volume) { AudioState::Current().volume = std::clamp(volume, 0.f, 1.f); }
 
-struct ListenerState {
-    float volume = 1.f;
-    bool paused = false;
-    const Context* clockOwner = nullptr;
-    double lastReal = 0.0;     // a clock that went back means a new engine, even at the same address
-    double pausedTotal = 0.0;  // real seconds spent paused on this engine
-    double pausedAt = 0.0;
-};
-
-ListenerState& State() {
-    static ListenerState s;
-    return s;
+float AudioListener::Volume() {
+    const AudioState* s = AudioState::TryCurrent();
+    return s ? s->volume : 1.f;
 }
-
-// Pause bookkeeping is in the current engine's real time; a new engine starts its clock at 0.
-ListenerState& Synced() {
-    ListenerState& s = State();
-    const Context* e = Context::TryGet();
-    const double now = AudioListener::RealTime();
-    if (s.clockOwner != e || now < s.lastReal) {
-        s.clockOwner = e;
-        s.pausedTotal = 0.0;
-        s.pausedAt = now;
-    }
-    s.lastReal = now;
-    return s;
-}
-
-}  // namespace
-
-void AudioListener::SetVolume(float volume) { State().volume = std::clamp(volume, 0.f, 1.f); }
-float AudioListener::Volume() { return State().volume; }
 
 void AudioListener::SetPause(bool paused) {
-    ListenerState& s = Synced();
+    AudioState& s = AudioState::Current();
     if (s.paused == paused) return;
     const double now = RealTime();
     if (paused) {
@@ -54,7 +26,10 @@ void AudioListener::SetPause(bool paused) {
     s.paused = paused;
 }
 
-bool AudioListener::Paused() { return State().paused; }
+bool AudioListener::Paused() {
+    const AudioState* s = AudioState::TryCurrent();
+    return s && s->paused;
+}
 
 double AudioListener::RealTime() {
     Context* e = Context::TryGet();
@@ -62,43 +37,28 @@ double AudioListener::RealTime() {
 }
 
 double AudioListener::AudioTime() {
-    ListenerState& s = Synced();
-    const double now = RealTime();
-    return (s.paused ? s.pausedAt : now) - s.pausedTotal;
+    const AudioState* s = AudioState::TryCurrent();
+    if (!s) return 0.0;
+    return (s->paused ? s->pausedAt : RealTime()) - s->pausedTotal;
 }
-
-namespace {
-std::vector<Ref<AudioListener>>& EnabledListeners() {
-    static std::vector<Ref<AudioListener>> listeners;
-    return listeners;
-}
-}  // namespace
 
 void AudioListener::OnEnable() {
-    auto& all = EnabledListeners();
+    auto& all = AudioState::Current().listeners;
     std::erase_if(all, [](const Ref<AudioListener>& l) { return !l.Get(); });  // gone with their scenes
     all.push_back(Ref<AudioListener>(this));
 }
 
 void AudioListener::OnDisable() {
-    std::erase_if(EnabledListeners(), [this](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == this; });
+    std::erase_if(AudioState::Current().listeners,
+                  [this](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == this; });
 }
 
 AudioListener* AudioListener::Active() {
-    if (!Context::TryGet()) return nullptr;
-    for (const Ref<AudioListener>& l : EnabledListeners())
+    const AudioState* s = AudioState::TryCurrent();
+    if (!s) return nullptr;
+    for (const Ref<AudioListener>& l : s->listeners)
         if (AudioListener* a = l.Get(); a && a->IsActiveAndEnabled()) return a;
     return nullptr;
-}
-
-void AudioListener::ResetState() {
-    ListenerState& s = State();
-    s.volume = 1.f;
-    s.paused = false;
-    s.clockOwner = nullptr;
-    s.lastReal = 0.0;
-    s.pausedTotal = 0.0;
-    s.pausedAt = 0.0;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The ears of the scene. The component marks where the listener stands (3D sources are heard
-// relative to it); the statics are the global volume and pause every source obeys.
+// relative to it); the statics are the engine's volume and pause that every source obeys (a new
+// engine starts at volume 1, unpaused).
 #include "engine/core/component.h"
 
 namespace engine {
@@ -21,9 +22,6 @@ public:
 
     // The enabled listener in the loaded scenes, or null (then nothing is attenuated by distance).
     static AudioListener* Active();
-
-    // Back to volume 1, not paused. A new engine keeps the volume but restarts the audio clock.
-    static void ResetState();
 
 protected:
     // Enabled listeners register themselves, so finding the active one is no scene search.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_state.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 
@@ -17,14 +18,13 @@ std::atomic<uint64_t> g_nextPlayback{1};
 constexpr size_t kMaxOneShots = 16;    // a fast-firing gun steals its oldest shot
 constexpr size_t kMaxFinished = 64;    // kept for the system; bounded when none reads them
 
-std::vector<AudioSource*>& Registry() {
-    static std::vector<AudioSource*> r;
-    return r;
-}
+std::vector<AudioSource*>& Registry() { return AudioState::Current().sources; }
 
 }  // namespace
 
-AudioSource::~AudioSource() { std::erase(Registry(), this); }
+AudioSource::~AudioSource() {
+    if (AudioState* s = AudioState::TryCurrent()) std::erase(s->sources, this);
+}
 
 const std::vector<AudioSource*>& AudioSource::EnabledSources() { return Registry(); }
 

@@ -11,8 +11,7 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Context& engine, const AudioSystemOptions& options)
-    : m_engine(engine), m_engineSerial(engine.Serial()) {
+AudioSystem::AudioSystem(Context& engine, const AudioSystemOptions& options) : m_engine(engine) {
     if (!options.headless) {
         std::string error;
         m_backend = OpenSdlMixerBackend(options.device, error);
@@ -27,7 +26,7 @@ AudioSystem::AudioSystem(Context& engine, const AudioSystemOptions& options)
 }
 
 AudioSystem::AudioSystem(Context& engine, std::unique_ptr<AudioBackend> backend)
-    : m_engine(engine), m_engineSerial(engine.Serial()), m_backend(std::move(backend)) {
+    : m_engine(engine), m_backend(std::move(backend)) {
     if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
     Register();
 }
@@ -39,7 +38,7 @@ void AudioSystem::Register() {
 
 AudioSystem::~AudioSystem() {
     // Its engine may be gone already (then so is everything it would unhook from).
-    if (Context* e = Context::TryGet(); e && e->Serial() == m_engineSerial) {
+    if (Context* e = Context::TryGet()) {
         e->RemoveSystem(this);
         if (e->Find<AudioSystem>() == this) e->Provide<AudioSystem>(nullptr);
     }

@@ -53,7 +53,6 @@ private:
     void Register();
 
     Context& m_engine;
-    uint64_t m_engineSerial;
     std::unique_ptr<AudioBackend> m_backend;
     std::unordered_map<uint64_t, Voice> m_voices;  // by source playback id
     std::vector<uint64_t> m_finished;

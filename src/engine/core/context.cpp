@@ -7,12 +7,11 @@ namespace engine {
 
 namespace {
 std::atomic<size_t> g_nextSlot{0};
-std::atomic<uint64_t> g_nextSerial{1};
 }  // namespace
 
 size_t detail::NextSlotId() { return g_nextSlot.fetch_add(1); }
 
-Context::Context(uint64_t seed) : m_serial(g_nextSerial.fetch_add(1)), m_random(seed) {
+Context::Context(uint64_t seed) : m_random(seed) {
     if (s_current) throw std::logic_error("only one engine may run at a time");
     m_world = std::make_unique<World>();
     m_scenes = std::make_unique<SceneManager>(*m_world);

@@ -38,10 +38,6 @@ public:
     static Context& Get();
     static Context* TryGet() { return s_current; }
 
-    // Different for every context the process makes, so a system that outlives its engine never
-    // mistakes a later engine at the same address for its own.
-    uint64_t Serial() const { return m_serial; }
-
     Clock& GetClock() { return m_clock; }
     World& GetWorld() { return *m_world; }
     SceneManager& Scenes() { return *m_scenes; }
@@ -99,7 +95,6 @@ private:
     static constexpr size_t kSlots = 64;
     inline static Context* s_current = nullptr;
 
-    uint64_t m_serial;
     Clock m_clock;
     Random m_random;
     MainThreadQueue m_queue;

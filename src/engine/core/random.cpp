@@ -26,10 +26,6 @@ glm::vec3 Random::InsideUnitSphere() {
     }
 }
 
-Random& Random::Global() {
-    if (Context* e = Context::TryGet()) return e->GetRandom();
-    static Random fallback(1);
-    return fallback;
-}
+Random& Random::Global() { return Context::Get().GetRandom(); }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     float Value() { return Range(0.f, 1.f); }
     glm::vec3 InsideUnitSphere();
 
-    // The engine's source (the current engine's when one runs, else a process-wide one).
+    // The running engine's source, seeded from its configuration.
     static Random& Global();
 
 private:

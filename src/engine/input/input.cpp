@@ -4,17 +4,12 @@
 
 namespace engine {
 
-InputState& Input::State() {
-    static InputState state;
-    return state;
-}
+InputState& Input::State() { return Context::Get().Slot<InputState>(); }
 
 void Input::BeginFrame(float dt) {
-    if (dt < 0.f) {
-        Context* e = Context::TryGet();
-        dt = e ? e->GetClock().UnscaledDeltaTime() : 1.f / 60.f;
-    }
-    State().BeginFrame(dt);
+    Context& e = Context::Get();
+    if (dt < 0.f) dt = e.GetClock().UnscaledDeltaTime();
+    e.Slot<InputState>().BeginFrame(dt);
 }
 
 InputSystem::~InputSystem() {

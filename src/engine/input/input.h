@@ -1,5 +1,5 @@
 #pragma once
-// The input service the game reads, as static calls on one process-wide InputState:
+// The input service the game reads, as static calls on the running engine's InputState:
 //   if (Input::GetKeyDown(Key::Space)) ...;  Input::GetAxis("Horizontal");  Input::GetTouch(0)
 // The window code passes each SDL event to Input::HandleEvent; InputSystem (or the frame loop)
 // calls Input::BeginFrame once a frame before any game code runs.
@@ -13,7 +13,7 @@ public:
     static InputState& State();
 
     static void HandleEvent(const SDL_Event& e) { State().HandleEvent(e); }
-    // dt < 0: the running engine's unscaled frame time (1/60 s without an engine).
+    // dt < 0: the running engine's unscaled frame time.
     static void BeginFrame(float dt = -1.f);
     static void SetScreenSize(glm::ivec2 windowSize, glm::ivec2 drawableSize) { State().SetScreenSize(windowSize, drawableSize); }
     static glm::ivec2 ScreenSize() { return State().ScreenSize(); }

@@ -1,5 +1,6 @@
 #include "engine/physics/layers.h"
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 #include <array>
@@ -7,8 +8,10 @@
 namespace engine {
 
 namespace {
-std::array<std::string, Layers::Count>& Table() {
-    static std::array<std::string, Layers::Count> names = [] {
+// Per engine, like the rest of a game's settings: names given at run time go with their engine.
+struct LayerNames {
+    std::array<std::string, Layers::Count> names = Defaults();
+    static std::array<std::string, Layers::Count> Defaults() {
         std::array<std::string, Layers::Count> n;
         n[Layers::Default] = "Default";
         n[Layers::TransparentFX] = "TransparentFX";
@@ -21,9 +24,10 @@ std::array<std::string, Layers::Count>& Table() {
         n[Layers::DestroyableObject] = "DestroyableObject";
         n[Layers::Ground] = "Ground";
         return n;
-    }();
-    return names;
-}
+    }
+};
+
+std::array<std::string, Layers::Count>& Table() { return Context::Get().Slot<LayerNames>().names; }
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -33,7 +33,7 @@ public:
     static int NameToLayer(std::string_view name);
     // Empty for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
-    // Names a layer (content may add its own); an empty name clears it.
+    // Names a layer of the running engine (content may add its own); an empty name clears it.
     static void SetLayerName(int layer, std::string name);
 
     // One bit per named layer; unknown names are skipped with a warning.

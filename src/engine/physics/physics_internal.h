@@ -154,7 +154,6 @@ struct WorldImpl {
     ~WorldImpl();
 
     Context* engine;
-    uint64_t engineSerial;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;

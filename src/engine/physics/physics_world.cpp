@@ -48,11 +48,11 @@ PhysicsWorld::PhysicsWorld(Context& engine) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    // Its engine may be gone already (then so is everything it would unhook from).
     Context* e = Context::TryGet();
-    const bool ours = e && e->Serial() == m_impl->engineSerial;  // its engine may be gone already
-    if (ours) e->RemoveSystem(this);
+    if (e) e->RemoveSystem(this);
     m_impl.reset();
-    if (ours && e->Find<PhysicsWorld>() == this) e->Provide<PhysicsWorld>(nullptr);
+    if (e && e->Find<PhysicsWorld>() == this) e->Provide<PhysicsWorld>(nullptr);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -81,7 +81,7 @@ int PhysicsWorld::SimulatedObjectCount() {
 // ---- WorldImpl: set-up ----
 
 WorldImpl::WorldImpl(Context& e)
-    : engine(&e), engineSerial(e.Serial()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
+    : engine(&e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects only move when we move them, and then we update their boxes ourselves.

@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_state.h"
 #include "engine/render/screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,13 +10,12 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
-}
+std::vector<Camera*>& Registry() { return RenderState::Current().cameras; }
 }  // namespace
 
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() {
+    if (RenderState* r = RenderState::TryCurrent()) std::erase(r->cameras, this);
+}
 
 void Camera::OnEnable() {
     auto& r = Registry();

@@ -1,19 +1,18 @@
 #include "engine/render/light.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_state.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
-}
-RenderSettings g_settings;
+std::vector<Light*>& Registry() { return RenderState::Current().lights; }
 }  // namespace
 
-Light::~Light() { std::erase(Registry(), this); }
+Light::~Light() {
+    if (RenderState* r = RenderState::TryCurrent()) std::erase(r->lights, this);
+}
 
 void Light::OnEnable() {
     auto& r = Registry();
@@ -33,7 +32,7 @@ Light* Light::Sun() {
     return best;
 }
 
-RenderSettings& RenderSettings::Get() { return g_settings; }
-void RenderSettings::Reset() { g_settings = RenderSettings{}; }
+RenderSettings& RenderSettings::Get() { return RenderState::Current().settings; }
+void RenderSettings::Reset() { Get() = RenderSettings{}; }
 
 }  // namespace engine

@@ -1,18 +1,18 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_state.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> all;
-    return all;
-}
+std::vector<MeshRenderer*>& Registry() { return RenderState::Current().meshRenderers; }
 }  // namespace
 
-MeshRenderer::~MeshRenderer() { std::erase(Registry(), this); }
+MeshRenderer::~MeshRenderer() {
+    if (RenderState* r = RenderState::TryCurrent()) std::erase(r->meshRenderers, this);
+}
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
 

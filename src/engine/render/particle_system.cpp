@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/quality.h"
+#include "engine/render/render_state.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -14,10 +15,7 @@
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
-}
+std::vector<ParticleSystem*>& Registry() { return RenderState::Current().particleSystems; }
 
 // A start position and direction in emitter space for one particle.
 void SampleShape(const ParticleSettings& s, Random& r, glm::vec3& pos, glm::vec3& dir) {
@@ -53,7 +51,9 @@ void SampleShape(const ParticleSettings& s, Random& r, glm::vec3& pos, glm::vec3
 }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { std::erase(Registry(), this); }
+ParticleSystem::~ParticleSystem() {
+    if (RenderState* r = RenderState::TryCurrent()) std::erase(r->particleSystems, this);
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 

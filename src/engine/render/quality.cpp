@@ -1,5 +1,7 @@
 #include "engine/render/quality.h"
 
+#include "engine/render/render_state.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -9,12 +11,11 @@ constexpr QualityProfile kProfiles[QualitySettings::kLevels] = {
     {"Medium", 0.85f, 2, false, 0, 0.7f, true},
     {"High", 1.f, 4, true, 2048, 1.f, true},
 };
-int g_level = 2;
 }  // namespace
 
-void QualitySettings::SetLevel(int level) { g_level = std::clamp(level, 0, kLevels - 1); }
-int QualitySettings::GetLevel() { return g_level; }
-const QualityProfile& QualitySettings::Current() { return kProfiles[g_level]; }
+void QualitySettings::SetLevel(int level) { RenderState::Current().qualityLevel = std::clamp(level, 0, kLevels - 1); }
+int QualitySettings::GetLevel() { return RenderState::Current().qualityLevel; }
+const QualityProfile& QualitySettings::Current() { return kProfiles[GetLevel()]; }
 const QualityProfile& QualitySettings::Profile(int level) { return kProfiles[std::clamp(level, 0, kLevels - 1)]; }
 std::string QualitySettings::Name(int level) { return Profile(level).name; }
 

@@ -7,6 +7,10 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config) : Context(config.seed), m_config(std::move(config)) {
+    Provide<InputState>(&m_input);
+    Provide<RenderState>(&m_render);
+    Provide<AudioState>(&m_audio);
+    Provide<UiState>(&m_ui);
     m_store = m_config.dataDir.empty() ? MakeMemoryStore() : OpenStore(m_config.dataDir);
     Provide<Store>(m_store.get());
     m_app = std::make_unique<AppServices>(m_config.offline);

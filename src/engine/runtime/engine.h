@@ -1,8 +1,14 @@
 #pragma once
 // One engine instance: the core context (clock, objects, scenes, random source, main-thread queue,
-// systems), the store and the app services. Game code reaches it through Engine::Get() and the
-// static views (Time, Prefs, App).
+// systems), the store, the app services and every subsystem's state (input, screen and rendering,
+// audio, UI). Game code reaches it through Engine::Get() and the static views (Time, Prefs, App,
+// Input, Screen, QualitySettings, RenderSettings...), which all read this engine: a new engine
+// starts clean. Packages and content keep theirs in the context's slots.
+#include "engine/audio/audio_state.h"
 #include "engine/core/context.h"
+#include "engine/input/input_state.h"
+#include "engine/render/render_state.h"
+#include "engine/ui/ui_state.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +37,10 @@ public:
     Store& GetStore() { return *m_store; }
     void SetStore(std::unique_ptr<Store> s);
     AppServices& App() { return *m_app; }
+    InputState& GetInput() { return m_input; }
+    RenderState& GetRender() { return m_render; }
+    AudioState& GetAudio() { return m_audio; }
+    UiState& GetUi() { return m_ui; }
 
     // One frame: `unscaled` seconds passed, real time moves by `realElapsed`.
     void Step(float unscaled, double realElapsed);
@@ -39,6 +49,10 @@ public:
 
 private:
     EngineConfig m_config;
+    InputState m_input;
+    RenderState m_render;
+    AudioState m_audio;
+    UiState m_ui;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<AppServices> m_app;
     int m_maxFixedSteps = 50;

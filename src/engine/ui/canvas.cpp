@@ -1,16 +1,14 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/ui/ui_state.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
 
-// Handles, not pointers: the world tears objects down without hooks at shutdown.
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> r;
-    return r;
-}
+std::vector<Ref<Canvas>>& Registry() { return UiState::Current().canvases; }
 
 }  // namespace
 

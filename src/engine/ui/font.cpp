@@ -1,6 +1,7 @@
 #include "engine/ui/font.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/ui_state.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -18,10 +19,6 @@ constexpr int kPad = 1;  // empty texels between glyphs so linear filtering neve
 const std::vector<int> kBuckets = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160};
 const int kPreloaded[] = {24, 32, 48};
 
-std::string g_regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-std::string g_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-std::unique_ptr<FontLibrary> g_library;
-
 }  // namespace
 
 struct FontLibrary::Face {
@@ -34,18 +31,29 @@ struct FontLibrary::Face {
 };
 
 FontLibrary& FontLibrary::Get() {
-    if (!g_library) g_library.reset(new FontLibrary());
-    return *g_library;
+    UiState& ui = UiState::Current();
+    if (!ui.fonts) ui.fonts.reset(new FontLibrary(ui.regularFont, ui.boldFont));
+    return *ui.fonts;
 }
+
+FontLibrary* FontLibrary::TryGet() {
+    UiState* ui = UiState::TryCurrent();
+    return ui ? ui->fonts.get() : nullptr;
+}
+
+FontLibrary::FontLibrary(std::string regular, std::string bold) : m_regular(std::move(regular)), m_bold(std::move(bold)) {}
 
 FontLibrary::~FontLibrary() { m_faces.clear(); }
 
-void FontLibrary::Shutdown() { g_library.reset(); }
+void FontLibrary::Shutdown() {
+    if (UiState* ui = UiState::TryCurrent()) ui->fonts.reset();
+}
 
 void FontLibrary::SetFontPaths(std::string regular, std::string bold) {
-    g_regular = std::move(regular);
-    g_bold = std::move(bold);
-    Shutdown();
+    UiState& ui = UiState::Current();
+    ui.regularFont = std::move(regular);
+    ui.boldFont = std::move(bold);
+    ui.fonts.reset();
 }
 
 const std::vector<int>& FontLibrary::Buckets() { return kBuckets; }
@@ -88,7 +96,7 @@ FontLibrary::Face* FontLibrary::GetFace(FontStyle style, int bucket) {
     const auto key = std::make_pair(int(style), bucket);
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second.get();
-    const std::string& path = style == FontStyle::Bold ? g_bold : g_regular;
+    const std::string& path = style == FontStyle::Bold ? m_bold : m_regular;
     TTF_Font* font = TTF_OpenFont(path.c_str(), bucket);
     if (!font) {
         Log::Error("ui: cannot open font {}: {}", path, TTF_GetError());

@@ -31,10 +31,13 @@ struct FontMetrics {
 
 class FontLibrary {
 public:
+    // The running engine's library, made on first use; TryGet: null until then or without an engine.
     static FontLibrary& Get();
+    static FontLibrary* TryGet();
     ~FontLibrary();
 
-    // Where the faces come from; set before the first use (tests point these at missing files).
+    // Where the running engine's faces come from (tests point these at missing files); drops the
+    // faces loaded so far.
     static void SetFontPaths(std::string regular, std::string bold);
 
     // False if the fonts could not be loaded (an error was logged once).
@@ -53,11 +56,11 @@ public:
     uint32_t AtlasGeneration() const { return m_generation; }
     int GlyphCount() const { return m_glyphCount; }
 
-    // Drops every face and glyph (the next use loads again).
+    // Drops the running engine's faces and glyphs (the next use loads again).
     static void Shutdown();
 
 private:
-    FontLibrary() = default;
+    FontLibrary(std::string regular, std::string bold);
     struct Face;
     bool Load();
     Face* GetFace(FontStyle style, int bucket);
@@ -68,6 +71,7 @@ private:
     struct Shelf {
         int y = 0, height = 0, x = 0;
     };
+    std::string m_regular, m_bold;
     bool m_tried = false;
     bool m_ok = false;
     std::map<std::pair<int, int>, std::unique_ptr<Face>> m_faces;  // (style, bucket)

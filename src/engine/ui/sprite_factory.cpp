@@ -133,9 +133,9 @@ void ForgetGpuCopies() {
         s->texture->gpuHandle = 0;
         s->texture->gpuVersion = 0;
     }
-    if (const auto& atlas = FontLibrary::Get().Atlas()) {
-        atlas->gpuHandle = 0;
-        atlas->gpuVersion = 0;
+    if (FontLibrary* fonts = FontLibrary::TryGet(); fonts && fonts->Atlas()) {
+        fonts->Atlas()->gpuHandle = 0;
+        fonts->Atlas()->gpuVersion = 0;
     }
 }
 

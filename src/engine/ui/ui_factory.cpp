@@ -6,8 +6,8 @@
 
 namespace engine {
 
-UiStyle& DefaultUiStyle() {
-    static UiStyle style;
+const UiStyle& DefaultUiStyle() {
+    static const UiStyle style;
     return style;
 }
 

@@ -31,7 +31,7 @@ struct UiStyle {
     float labelOutline = 2.5f;  // canvas units
 };
 
-UiStyle& DefaultUiStyle();
+const UiStyle& DefaultUiStyle();
 
 GameObject* CreateCanvas(const std::string& name, GameObject* parent = nullptr, int sortOrder = 0);
 // An object with a RectTransform (100x100, centred).

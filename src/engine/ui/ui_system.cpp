@@ -19,8 +19,6 @@ namespace {
 
 enum HandlerKind { kPress = 0, kDrag = 1, kScroll = 2 };
 
-UiSystem* g_current = nullptr;
-
 std::optional<glm::ivec4> Intersect(const std::optional<glm::ivec4>& clip, glm::ivec4 r) {
     if (!clip) return r;
     const glm::ivec4& c = *clip;
@@ -31,16 +29,24 @@ std::optional<glm::ivec4> Intersect(const std::optional<glm::ivec4>& clip, glm::
 
 }  // namespace
 
-UiSystem::UiSystem(InputState* input) : m_input(input ? input : &Input::State()) { g_current = this; }
+UiSystem::UiSystem(InputState* input) : m_input(input ? input : &Input::State()) {
+    if (Context* e = Context::TryGet()) e->Provide<UiSystem>(this);
+}
 
 UiSystem::~UiSystem() {
-    if (g_current == this) g_current = nullptr;
-    if (Context* e = Context::TryGet()) e->RemoveSystem(this);
+    // Its engine may be gone already (then so is everything it would unhook from).
+    if (Context* e = Context::TryGet()) {
+        if (e->Find<UiSystem>() == this) e->Provide<UiSystem>(nullptr);
+        e->RemoveSystem(this);
+    }
     // Cached textures outlive this UI; a later renderer must upload them again.
     ForgetGpuCopies();
 }
 
-UiSystem* UiSystem::Current() { return g_current; }
+UiSystem* UiSystem::Current() {
+    Context* e = Context::TryGet();
+    return e ? e->Find<UiSystem>() : nullptr;
+}
 
 glm::ivec2 UiSystem::ScreenSize() const { return m_screen ? *m_screen : m_input->ScreenSize(); }
 

@@ -27,13 +27,13 @@ struct PointerState;
 
 class UiSystem : public System, public UiRenderSource {
 public:
-    // Reads pointers from `input` (the process-wide Input state when null).
+    // Reads pointers from `input` (the running engine's Input state when null).
     explicit UiSystem(InputState* input = nullptr);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The most recently made live UI system, or null.
+    // The running engine's most recently made live UI system, or null.
     static UiSystem* Current();
 
     // The window size the UI lays out for (drawable pixels). BuildDrawList also sets it; until

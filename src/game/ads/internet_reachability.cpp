@@ -4,13 +4,19 @@
 #include "engine/runtime/engine.h"
 
 namespace {
-std::optional<bool> g_override;
-}
+// Per engine: a pinned answer ends with the engine it was pinned on.
+struct ReachabilityOverride {
+    std::optional<bool> reachable;
+};
+}  // namespace
 
 bool InternetReachability::IsReachable() {
-    if (g_override) return *g_override;
-    if (!engine::Engine::TryGet()) return false;
-    return engine::App::Get().InternetReachability() != engine::Reachability::NotReachable;
+    engine::Engine* e = engine::Engine::TryGet();
+    if (!e) return false;
+    if (const auto& pinned = e->Slot<ReachabilityOverride>().reachable) return *pinned;
+    return e->App().InternetReachability() != engine::Reachability::NotReachable;
 }
 
-void InternetReachability::OverrideForTests(std::optional<bool> reachable) { g_override = reachable; }
+void InternetReachability::OverrideForTests(std::optional<bool> reachable) {
+    engine::Engine::Get().Slot<ReachabilityOverride>().reachable = reachable;
+}

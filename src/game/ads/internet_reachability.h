@@ -1,6 +1,7 @@
 #pragma once
 // "Internet reachable": the device reports a carrier-data or local-area connection. No server is
-// contacted. Tests pin the answer, since the machine running them may have any network.
+// contacted. Tests pin the answer, since the machine running them may have any network; the pin
+// belongs to the running engine.
 #include <optional>
 
 struct InternetReachability {

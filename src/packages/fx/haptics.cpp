@@ -7,7 +7,8 @@
 namespace pkg::fx {
 
 namespace {
-struct State {
+// Per engine: the backend goes with its engine, while SDL is still up.
+struct HapticsState {
     std::unique_ptr<HapticsBackend> backend;
     bool enabled = true;
     int requests = 0;
@@ -15,11 +16,7 @@ struct State {
     HapticRequest last;
 };
 
-State& S() {
-    // Never destroyed: a device backend must not outlive SDL in static destruction.
-    static State* s = new State();
-    return *s;
-}
+HapticsState& S() { return engine::Context::Get().Slot<HapticsState>(); }
 
 class NullHaptics : public HapticsBackend {
 public:
@@ -28,11 +25,8 @@ public:
 };
 
 HapticsBackend& Backend() {
-    State& s = S();
-    if (!s.backend) {
-        engine::Engine* e = engine::Engine::TryGet();
-        s.backend = (!e || e->Config().headless) ? MakeNullHaptics() : MakeSdlHaptics();
-    }
+    HapticsState& s = S();
+    if (!s.backend) s.backend = engine::Engine::Get().Config().headless ? MakeNullHaptics() : MakeSdlHaptics();
     return *s.backend;
 }
 }  // namespace
@@ -47,7 +41,7 @@ void Haptics::LongVibration() { Request(HapticKind::Long, 0.8f, 500); }
 void Haptics::Vibrate(float strength, int milliseconds) { Request(HapticKind::Custom, strength, milliseconds); }
 
 void Haptics::Request(HapticKind kind, float strength, int milliseconds) {
-    State& s = S();
+    HapticsState& s = S();
     if (!s.enabled) return;
     s.last = {kind, std::clamp(strength, 0.f, 1.f), std::max(0, milliseconds)};
     ++s.requests;
@@ -61,7 +55,7 @@ int Haptics::PlayedCount() { return S().played; }
 HapticRequest Haptics::LastRequest() { return S().last; }
 
 void Haptics::ResetCounters() {
-    State& s = S();
+    HapticsState& s = S();
     s.requests = 0;
     s.played = 0;
     s.last = {};

@@ -1,7 +1,8 @@
 #pragma once
 // Vibration: a heavy impact, a short and a long buzz. Played as gamepad rumble, or on the device's
 // own vibrator through SDL's haptics where there is one; otherwise nothing. Headless runs use a
-// silent backend. Every request made while enabled is counted, so tests can see them.
+// silent backend. Every request made while enabled is counted, so tests can see them. The switch,
+// the counts and the backend belong to the running engine: a new engine starts enabled, at zero.
 #include <memory>
 #include <string>
 
@@ -45,7 +46,7 @@ public:
     static void ResetCounters();
 
     // The backend to use (tests, the app). Until set, the first request picks one: the null backend
-    // when no engine runs or the engine is headless, else SDL.
+    // when the engine is headless, else SDL.
     static void SetBackend(std::unique_ptr<HapticsBackend> backend);
     static std::string BackendName();
 

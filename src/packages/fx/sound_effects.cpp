@@ -32,7 +32,8 @@ const std::map<std::string, std::vector<Layer>>& Table() {
     return table;
 }
 
-struct State {
+// Per engine: a new engine starts at full volume with an empty history.
+struct SoundEffectsState {
     float volume = 1.f;
     std::deque<std::string> history;
     std::map<std::string, int> counts;
@@ -41,15 +42,12 @@ struct State {
     std::vector<Ref<AudioSource>> voices;  // 3D one-shot players, reused once their sound ends
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+SoundEffectsState& S() { return Context::Get().Slot<SoundEffectsState>(); }
 
 constexpr size_t kHistory = 64;
 
 AudioSource* FlatSource() {
-    State& s = S();
+    SoundEffectsState& s = S();
     if (AudioSource* src = s.flat.Get()) return src;
     GameObject* g = GameObject::Create("SoundEffects");
     DontDestroyOnLoad(g);
@@ -63,7 +61,7 @@ AudioSource* FlatSource() {
 // object, so a fight's impacts allocate nothing. Null when all are busy.
 constexpr size_t kVoices = 16;
 AudioSource* Voice3D() {
-    State& s = S();
+    SoundEffectsState& s = S();
     for (const Ref<AudioSource>& v : s.voices)
         if (AudioSource* src = v.Get(); src && !src->IsPlaying()) return src;
     std::erase_if(s.voices, [](const Ref<AudioSource>& v) { return !v.Get(); });
@@ -84,13 +82,13 @@ bool SoundEffects::Play(const std::string& name) { return PlayAt(name, nullptr);
 bool SoundEffects::Play(const std::string& name, const glm::vec3& position) { return PlayAt(name, &position); }
 
 bool SoundEffects::PlayAt(const std::string& name, const glm::vec3* position) {
-    State& s = S();
+    if (!Context::TryGet()) return false;  // nothing to play on
+    SoundEffectsState& s = S();
     auto it = Table().find(name);
     if (it == Table().end()) {
         if (s.warned.insert(name).second) Log::Warning("SoundEffects: no effect named \"{}\"", name);
         return false;
     }
-    if (!Engine::TryGet()) return false;
     for (const Layer& layer : it->second) {
         AudioClip* clip = Sounds::Get(layer.clip);
         if (!clip) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // One player for the game's named sound effects, so game code asks for "EnemyKilled" and not for a
 // clip. Each name plays one or more of the engine's synthesized sounds, at a point in the world
-// (3D, a temporary source there) or flat (2D, from a source that survives scene loads).
+// (3D, a temporary source there) or flat (2D, from a source that survives scene loads). The volume
+// and the history belong to the running engine.
 //
 //   "EnemyKilled"  explosion + metal_hit      a wreck going up
 //   "Explosion"    explosion

@@ -36,7 +36,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Input::Reset();
         engine::Screen::SetSize(kW, kH);
         engine::Input::SetScreenSize({kW, kH}, {kW, kH});
         physics = testing_support::StartPhysics(E());
@@ -47,9 +46,6 @@ protected:
         content::RegisterAll(E());
     }
     void TearDown() override {
-        engine::Input::Reset();
-        engine::AudioListener::ResetState();
-        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
         E().RemoveSystem(ui.get());
         E().RemoveSystem(&input);
         ui.reset();

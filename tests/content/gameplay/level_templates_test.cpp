@@ -209,7 +209,6 @@ TEST_F(LevelTest, EachEnvironmentGivesTheArenaItsOwnLook) {
     }
     EXPECT_GE(environments.size(), 3u);
     EXPECT_EQ(fogs.size(), environments.size());
-    engine::RenderSettings::Reset();
 }
 
 // The collectibles come from another builder's templates: placed by name when registered, left out

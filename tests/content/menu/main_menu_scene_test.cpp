@@ -218,7 +218,6 @@ TEST_F(MenuSceneTest, CashModeIsStoredWhenItsVideoPaysNotWhenItIsAskedFor) {
     EXPECT_EQ(PlayerPrefsHandler::SelectedMode(), 1);
     EXPECT_FALSE(Shown(menu->modePanel));
     EXPECT_TRUE(Shown(menu->vehicleSelectionPanel));
-    InternetReachability::OverrideForTests(std::nullopt);
     Data_Container::currentRewardedAdId = 0;
 }
 

@@ -61,7 +61,6 @@ struct AdNetworks {
     }
     static void ResetClassState() {
         AdmobAdsController::isAdmobInitialized = false;
-        InternetReachability::OverrideForTests(std::nullopt);
         Data_Container::currentRewardedAdId = 0;
     }
 };

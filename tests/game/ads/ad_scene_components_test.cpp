@@ -168,5 +168,13 @@ TEST_F(AdComponentsTest, InternetComesFromTheDeviceWhenNotPinned) {
     EXPECT_FALSE(caller->IsInternetAvailable()) << "an offline device has no internet";
 }
 
+TEST_F(AdComponentsTest, APinnedAnswerEndsWithItsEngine) {
+    InternetReachability::OverrideForTests(true);
+    ASSERT_TRUE(InternetReachability::IsReachable());
+    Restart();
+    engine::App::Get().SetOffline(true);
+    EXPECT_FALSE(InternetReachability::IsReachable()) << "the pin was the first engine's";
+}
+
 }  // namespace
 }  // namespace ads_testing

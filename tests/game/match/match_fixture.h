@@ -81,11 +81,6 @@ protected:
         introObj->SetActive(false);
         reg->cinematicCamera = introObj->AddComponent<pkg::vehicle::CinematicIntroCamera>();
     }
-    void TearDown() override {
-        engine::AudioListener::ResetState();
-        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
-        EngineTest::TearDown();
-    }
 
     // The gameplay controller arrives last, as in the scene, and starts the match at once.
     GameController* StartMatch(int mode) {

@@ -30,8 +30,6 @@ protected:
     }
     void TearDown() override {
         menu_click::Played().RemoveListener(m_clicks);
-        engine::AudioListener::ResetState();
-        pkg::vehicle::VehicleSettings::SetMobileControl(pkg::vehicle::MobileControlType::TouchButtons);
         EngineTest::TearDown();
     }
 

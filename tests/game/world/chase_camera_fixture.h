@@ -23,12 +23,7 @@ class ChaseCameraTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        pkg::vehicle::VehicleSettings::SetBehaviourPreset(0);
         state = engine::GameObject::Create("GameState")->AddComponent<GameStateHandler>();
-    }
-    void TearDown() override {
-        pkg::vehicle::VehicleSettings::SetBehaviourPreset(0);
-        EngineTest::TearDown();
     }
 
     // The stand-in truck, facing `yaw` degrees, and the rig following it.

@@ -98,17 +98,7 @@ TEST_F(ChaseCameraTest, PivotSettlesAtRestAndJittersWithSpeed) {
 
 namespace {
 
-class ChaseRealTruckTest : public testing_support::PhysicsTest {
-protected:
-    void SetUp() override {
-        PhysicsTest::SetUp();
-        pkg::vehicle::VehicleSettings::SetBehaviourPreset(0);
-    }
-    void TearDown() override {
-        pkg::vehicle::VehicleSettings::SetBehaviourPreset(0);
-        PhysicsTest::TearDown();
-    }
-};
+class ChaseRealTruckTest : public testing_support::PhysicsTest {};
 
 }  // namespace
 

@@ -51,7 +51,6 @@ protected:
     void TearDown() override {
         E().RemoveSystem(ui.get());
         ui.reset();
-        engine::Screen::SetSize(1280, 720);
         MatchTest::TearDown();
     }
     // Shows the counter at the centre of the screen; frames until it hides (or a cap).

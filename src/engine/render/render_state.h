@@ -1,0 +1,33 @@
+#pragma once
+// The renderer's share of the running engine: the screen, the quality level, the render settings
+// and the enabled cameras, lights, mesh renderers and particle systems. The engine owns one, so a
+// new engine starts with the defaults and empty lists; the static views (Screen, QualitySettings,
+// RenderSettings::Get, Camera::main...) read it.
+#include "engine/render/light.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+
+struct RenderState {
+    glm::ivec2 screenSize{1280, 720};  // window pixels
+    float pixelScale = 1.f;            // drawable pixels per window pixel
+    int qualityLevel = 2;
+    RenderSettings settings;
+    std::vector<Camera*> cameras;  // enabled, in the order they were enabled
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<ParticleSystem*> particleSystems;
+
+    // The running engine's; Current throws when none runs (a component's destructor uses TryCurrent).
+    static RenderState& Current();
+    static RenderState* TryCurrent();
+};
+
+}  // namespace engine
