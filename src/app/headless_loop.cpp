@@ -5,7 +5,11 @@
 #include "game/autoplay/match_log.h"
 
 #include "engine/app/app_services.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window.h"
 
 #include <chrono>
 
@@ -35,19 +39,37 @@ bool RunLimitReached(const Options& o, long long frames, double unscaledSeconds)
 int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstScene, RunSummary& out) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    // The windowed run's window and renderer on their null backends: nothing opens, nothing is
+    // drawn, and the frame goes the same way. Headless runs keep the nominal 1280x720 and the
+    // default quality: --window and --quality are about what is shown.
+    std::unique_ptr<engine::Window> window = engine::Window::CreateNull(engine::WindowConfig{});
+    std::string error;
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(*window, engine::RendererOptions{}, &error);
     std::unique_ptr<Services> services = StartServices(e, true);
+    e.AddSystem(renderer.get());
+    renderer->SetUiSource(services->ui.get());
+    engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
     if (!firstScene.empty()) e.Scenes().LoadScene(firstScene);
+    auto prewarm = e.Scenes().sceneLoaded.AddListener([&](const std::string&) { renderer->Prewarm(); });
     FrameStats stats;
     long long frames = 0;
     double unscaled = 0;
     while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+        window->PollEvents();
+        if (window->CloseRequested()) break;
         const auto t0 = Clock::now();
         e.Step(o.dt, o.dt);
         stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         ++frames;
         unscaled += o.dt;
     }
+    e.Scenes().sceneLoaded.RemoveListener(prewarm);
+    renderer->SetUiSource(nullptr);
+    e.RemoveSystem(renderer.get());
     FinishRun(e, stats, frames, std::chrono::duration<double>(Clock::now() - start).count(), out);
+    renderer.reset();
+    services.reset();
+    window.reset();
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer system: draws every enabled camera in LateFrame (shadow map, opaque meshes, sky,
-// transparent meshes and particles, focus blur), then the UI list on top, then swaps.
-// Needs a Window with a current GL context; headless runs simply don't create one.
+// transparent meshes and particles, focus blur), then the UI list on top, then swaps. On a window
+// with a GL context it draws through OpenGL; on the null window (headless runs) through the null
+// backend, which draws nothing, so both take the same frame path.
 #include "engine/core/system.h"
+#include "engine/render/render_backend.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -15,9 +17,6 @@
 namespace engine {
 
 class Window;
-namespace gl {
-class RenderDevice;
-}
 
 struct RendererOptions {
     bool present = true;         // swap (and pace) at the end of LateFrame
@@ -28,16 +27,19 @@ struct RendererOptions {
 
 class Renderer : public System {
 public:
-    // Null with the reason (a shader that fails to compile, say) in `error`.
+    // OpenGL on a window with a device, the null backend on the null window. Null with the reason
+    // (a shader that fails to compile, say) in `error`.
     static std::unique_ptr<Renderer> Create(Window& window, RendererOptions options, std::string* error);
     ~Renderer() override;  // while the window's context is still alive
+
+    const char* BackendName() const { return m_backend->Name(); }
 
     // The UI drawn over every frame (null: none). Not owned.
     void SetUiSource(UiRenderSource* source) { m_ui = source; }
 
     // Uploads every mesh and texture in the loaded scenes and draws a hidden frame through every
     // pipeline state, so no later frame stalls on a first use. Call after building the scene
-    // (and again after a quality change).
+    // (and again after a quality change). Nothing to do on the null backend.
     void Prewarm();
 
     // Draws the frame into the back buffer without presenting it.
@@ -59,18 +61,15 @@ public:
     std::vector<std::string> CheckShaderDialects() const;
 
 private:
-    Renderer(Window& window, RendererOptions options);
-    void Draw(bool warm);
+    Renderer(Window& window, RendererOptions options, std::unique_ptr<RenderBackend> backend);
+    RenderFrame Frame() const;
 
     Window& m_window;
     RendererOptions m_options;
-    std::unique_ptr<gl::RenderDevice> m_device;
+    std::unique_ptr<RenderBackend> m_backend;
     UiRenderSource* m_ui = nullptr;
     RenderStats m_stats;
     long long m_frames = 0;
-    uint32_t m_keptFbo = 0, m_keptTex = 0;
-    glm::ivec2 m_keptSize{0};
-    bool m_keptValid = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is
-// all there is), vsync with a frame-rate cap, high-DPI aware. F11 toggles full screen and resizes
-// are tracked here; every event is also handed to the app's hook. No SDL header leaks out.
+// The game window behind one interface with two backends, as audio has: an SDL2 window with an
+// OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there is), vsync with a frame-rate cap,
+// high-DPI aware, F11 toggles full screen, resizes tracked, every event handed to the app's hook;
+// and a null window for headless runs and tests, which has a size and nothing else (no events, no
+// GL, no pacing). Either keeps Screen's size current. No SDL header leaks out.
 #include <glm/glm.hpp>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,30 +33,35 @@ bool ParseWindowSize(const std::string& text, int& width, int& height, std::stri
 
 class Window {
 public:
-    // A shown window whose GL context is current on this thread, or null with the reason in `error`.
-    // Without a display SDL would quietly fall back to its offscreen driver; that counts as
-    // "no display" unless SDL_VIDEODRIVER=offscreen was asked for.
+    // A shown SDL window whose GL context is current on this thread, or null with the reason in
+    // `error`. Without a display SDL would quietly fall back to its offscreen driver; that counts
+    // as "no display" unless SDL_VIDEODRIVER=offscreen was asked for.
     static std::unique_ptr<Window> Create(const WindowConfig& config, std::string* error);
-    ~Window();
+    // The null window: the configured size (drawable the same), driver "null"; never fails.
+    static std::unique_ptr<Window> CreateNull(const WindowConfig& config);
+    virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // True for a window on a display (or SDL's offscreen driver) with a GL context.
+    virtual bool HasDevice() const = 0;
+
     using EventHook = std::function<void(const SDL_Event&)>;
-    // Drains SDL's queue: handles resize, minimise, quit and F11, then passes each event on.
-    void PollEvents(const EventHook& hook = {});
+    // Drains the event queue: handles resize, minimise, quit and F11, then passes each event on.
+    virtual void PollEvents(const EventHook& hook = {}) = 0;
     bool CloseRequested() const { return m_closeRequested; }
     void ClearCloseRequest() { m_closeRequested = false; }
 
-    void SwapBuffers();
+    virtual void SwapBuffers() = 0;
     // Sleeps so frames come no faster than `targetFps` (> 0). With vsync off and no target, 60.
-    void PaceFrame(int targetFps);
+    virtual void PaceFrame(int targetFps) = 0;
 
     glm::ivec2 Size() const { return m_size; }              // window pixels (mouse, UI)
     glm::ivec2 DrawableSize() const { return m_drawable; }  // framebuffer pixels
     float PixelScale() const;
-    void SetSize(int width, int height);
+    virtual void SetSize(int width, int height) = 0;
     bool IsFullscreen() const { return m_fullscreen; }
-    void SetFullscreen(bool on);
+    virtual void SetFullscreen(bool on) = 0;
     void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
     bool IsMinimized() const { return m_minimized; }
     bool VsyncActive() const { return m_vsync; }
@@ -63,16 +69,16 @@ public:
     const std::string& GlVersion() const { return m_glVersion; }
     const std::string& GlRenderer() const { return m_glRenderer; }
     const std::string& VideoDriver() const { return m_driver; }
-    void SetTitle(const std::string& title);
-    SDL_Window* Handle() const { return m_window; }
-    void MakeCurrent();
+    virtual void SetTitle(const std::string& title) = 0;
+    // The SDL window (null for the null window).
+    virtual SDL_Window* Handle() const = 0;
+    virtual void MakeCurrent() = 0;
 
-private:
+protected:
     Window() = default;
-    void RefreshSize();
+    // The new sizes, passed on to Screen.
+    void SetSizes(glm::ivec2 size, glm::ivec2 drawable);
 
-    SDL_Window* m_window = nullptr;
-    void* m_context = nullptr;
     glm::ivec2 m_size{0};
     glm::ivec2 m_drawable{0};
     bool m_closeRequested = false;
@@ -81,7 +87,6 @@ private:
     bool m_vsync = false;
     bool m_gles = false;
     std::string m_glVersion, m_glRenderer, m_driver;
-    std::chrono::steady_clock::time_point m_nextFrame{};
 };
 
 }  // namespace engine
