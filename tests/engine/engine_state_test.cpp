@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/quality.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"

@@ -1,7 +1,7 @@
 // Camera projections without a window: they use Screen's nominal size.
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

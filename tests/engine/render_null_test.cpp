@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/window/window.h"
 #include "support/engine_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/render_queue.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The player's crosshairs and weapon HUD: placed on the aim, counting the ammo, switched off.
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "packages/weapons/launcher_hud.h"

@@ -2,7 +2,7 @@
 
 #include "engine/render/light.h"
 #include "engine/render/quality.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/render_state.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
-// The renderer's share of the running engine: the screen, the quality level, the render settings
-// and the enabled cameras, lights, mesh renderers and particle systems. The engine owns one, so a
-// new engine starts with the defaults and empty lists; the static views (Screen, QualitySettings,
-// RenderSettings::Get, Camera::main...) read it.
+// The renderer's share of the running engine: the quality level, the render settings and the
+// enabled cameras, lights, mesh renderers and particle systems. The engine owns one, so a new engine
+// starts with the defaults and empty lists; the static views (QualitySettings, RenderSettings::Get,
+// Camera::main...) read it.
 #include "engine/render/light.h"
 
 #include <glm/glm.hpp>
@@ -16,8 +16,6 @@ class MeshRenderer;
 class ParticleSystem;
 
 struct RenderState {
-    glm::ivec2 screenSize{1280, 720};  // window pixels
-    float pixelScale = 1.f;            // drawable pixels per window pixel
     int qualityLevel = 2;
     RenderSettings settings;
     std::vector<Camera*> cameras;  // enabled, in the order they were enabled

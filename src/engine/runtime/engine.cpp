@@ -8,6 +8,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config) : Context(config.seed), m_config(std::move(config)) {
     Provide<InputState>(&m_input);
+    Provide<ScreenState>(&m_screen);
     Provide<RenderState>(&m_render);
     Provide<AudioState>(&m_audio);
     Provide<UiState>(&m_ui);

@@ -1,6 +1,6 @@
 #pragma once
 // One engine instance: the core context (clock, objects, scenes, random source, main-thread queue,
-// systems), the store, the app services and every subsystem's state (input, screen and rendering,
+// systems), the store, the app services and every subsystem's state (input, screen, rendering,
 // audio, UI). Game code reaches it through Engine::Get() and the static views (Time, Prefs, App,
 // Input, Screen, QualitySettings, RenderSettings...), which all read this engine: a new engine
 // starts clean. Packages and content keep theirs in the context's slots.
@@ -9,6 +9,7 @@
 #include "engine/input/input_state.h"
 #include "engine/render/render_state.h"
 #include "engine/ui/ui_state.h"
+#include "engine/window/screen_state.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     void SetStore(std::unique_ptr<Store> s);
     AppServices& App() { return *m_app; }
     InputState& GetInput() { return m_input; }
+    ScreenState& GetScreen() { return m_screen; }
     RenderState& GetRender() { return m_render; }
     AudioState& GetAudio() { return m_audio; }
     UiState& GetUi() { return m_ui; }
@@ -50,6 +52,7 @@ public:
 private:
     EngineConfig m_config;
     InputState m_input;
+    ScreenState m_screen;
     RenderState m_render;
     AudioState m_audio;
     UiState m_ui;

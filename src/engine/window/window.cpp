@@ -1,6 +1,6 @@
 #include "engine/window/window.h"
 
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 
 #include <cstdio>
 

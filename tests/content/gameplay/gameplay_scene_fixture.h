@@ -23,7 +23,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"

@@ -2,7 +2,7 @@
 #include "content/showcase/render_showcase.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "support/render_fixture.h"
 
 #include <SDL2/SDL.h>

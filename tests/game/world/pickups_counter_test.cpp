@@ -4,7 +4,7 @@
 
 #include "game/world/pickups/move_towards_target_position.h"
 
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/render/screen.h"
+#include "engine/window/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 

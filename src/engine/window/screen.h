@@ -1,6 +1,7 @@
 #pragma once
 // The screen as game code sees it: size in window pixels (the units of mouse and touch positions
-// and of the UI). The window keeps it current; headless runs and tests set a nominal size.
+// and of the UI). The window keeps it current (the null window of headless runs too); tests set the
+// size they need. The size belongs to the running engine, which starts at 1280x720.
 #include <glm/glm.hpp>
 
 namespace engine {
