@@ -6,8 +6,8 @@
 
 #include "packages/vehicle/vehicle_controller.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 #include <benchmark/benchmark.h>
 

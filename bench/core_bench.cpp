@@ -1,6 +1,6 @@
 // Engine core costs: live timed sequences and frames over many idle objects.
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Cost of one physics fixed step with 100 dynamic boxes on a ground, plus 20 ground-probing rays
 // (what a few vehicles' worth of game-side casts look like).
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //                     per frame, median and 95th percentile.
 //   BM_FirstFrame     a child process from exec to the showcase's first finished frame.
 #include "content/showcase/render_showcase.h"
-#include "engine/runtime/engine.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/window/window.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // UI costs per frame: laying out and drawing the showcase canvas, one whole engine frame with
 // it, text layout, and hit tests.
 #include "content/showcase/ui_showcase.h"
-#include "engine/runtime/engine.h"
 #include "engine/input/input_state.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_system.h"
 

@@ -1,12 +1,12 @@
 // Cost of one frame of a busy fight: 10 trucks firing their guns continuously (ray shots, tracers,
 // muzzle flashes, sparks, damage messages) and 20 missiles in flight homing and trailing smoke.
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/damage.h"
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/missile.h"

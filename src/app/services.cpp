@@ -2,9 +2,9 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sounds.h"
-#include "engine/runtime/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {

@@ -7,8 +7,8 @@
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/ui_showcase.h"
 #include "content/showcase/weapons_demo.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "game/menus/advance_features_manager.h"
 
 #include <memory>

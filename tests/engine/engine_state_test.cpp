@@ -6,10 +6,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/quality.h"
-#include "engine/window/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "engine/window/screen.h"
 
 #include <gtest/gtest.h>
 

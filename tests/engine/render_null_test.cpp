@@ -7,7 +7,6 @@
 #include "engine/window/window.h"
 #include "support/engine_fixture.h"
 
-
 using namespace engine;
 using testing_support::EngineTest;
 

@@ -1,8 +1,8 @@
 // Shatter: the object hides and its pieces fly, fall, land and are gone after the delay.
-#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/runtime/engine.h"
 #include "packages/fx/shatter.h"
 #include "support/physics_fixture.h"
 

@@ -1,6 +1,6 @@
 // Ray shots: who takes the damage, range, the firer's own colliders, and the effects they leave.
-#include "engine/runtime/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/bullets.h"
 #include "packages/weapons/pool_manager.h"
 #include "packages/weapons/weapon_effects.h"

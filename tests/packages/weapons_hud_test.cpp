@@ -1,8 +1,8 @@
 // The player's crosshairs and weapon HUD: placed on the aim, counting the ammo, switched off.
 #include "engine/render/camera.h"
-#include "engine/window/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/window/screen.h"
 #include "packages/weapons/launcher_hud.h"
 #include "weapons_fixture.h"
 

@@ -1,7 +1,7 @@
 // Missiles: homing on a moving target, splash damage that falls off, the trail left to fade.
-#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/missile.h"
 #include "packages/weapons/pool_manager.h"
 #include "packages/weapons/splash_damage.h"

@@ -1,7 +1,7 @@
 // The pooled-object manager: reuse, prewarm, cap, timed return, reset on reuse, no leaks.
-#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/pool_manager.h"
 #include "packages/weapons/poolable.h"
 #include "support/engine_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with its store in a temporary folder, stepped by hand.
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/engine.h"
 
 #include <cstdint>
 #include <memory>

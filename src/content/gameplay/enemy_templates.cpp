@@ -20,9 +20,9 @@
 #include "packages/weapons/weapon_effects.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <memory>

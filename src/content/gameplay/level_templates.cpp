@@ -14,9 +14,9 @@
 #include "game/match/prefabs_container.h"
 #include "game/world/ai_group.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <map>

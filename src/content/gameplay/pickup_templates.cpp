@@ -12,12 +12,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <functional>

@@ -15,12 +15,12 @@
 
 #include "packages/weapons/weapon_effects.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/layers.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 
 #include <memory>
 

@@ -11,13 +11,13 @@
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,8 +4,8 @@
 #include "content/menu/menu_style.h"
 #include "game/loading/scene_loader.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "game/menus/environment_selection_ui_controller.h"
 #include "game/menus/flag_mode_selection.h"
 #include "game/menus/level_selection.h"

@@ -2,8 +2,8 @@
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/sprite_factory.h"
 #include "game/loading/scene_loader.h"
 #include "game/menus/main_menu.h"

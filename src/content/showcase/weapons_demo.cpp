@@ -2,7 +2,6 @@
 
 #include "content/showcase/render_showcase.h"
 #include "content/showcase/showcase_textures.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
@@ -11,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/sky.h"
+#include "engine/runtime/engine.h"
 #include "packages/fx/shatter.h"
 #include "packages/weapons/damage.h"
 #include "packages/weapons/launcher.h"

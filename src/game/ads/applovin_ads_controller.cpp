@@ -3,8 +3,8 @@
 #include "game/ads/show_ads_controller.h"
 #include "game/progress/data_container.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
+#include "engine/runtime/engine.h"
 
 void ApplovinAdsController::InitializeAllAds() { m_initialized = true; }
 

@@ -1,8 +1,8 @@
 #include "game/audio/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 void SoundManager::Click() {

@@ -1,9 +1,9 @@
 #include "game/audio/sound_manger_gp.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

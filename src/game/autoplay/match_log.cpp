@@ -7,10 +7,10 @@
 #include "game/progress/player_prefs_handler.h"
 
 #include "engine/app/app_services.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "game/loading/scene_loader.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

@@ -9,11 +9,11 @@
 #include "packages/vehicle/cinematic_intro_camera.h"
 #include "packages/vehicle/vehicle_settings.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 

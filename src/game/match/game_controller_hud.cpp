@@ -13,9 +13,9 @@
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/audio/audio_listener.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
 namespace {

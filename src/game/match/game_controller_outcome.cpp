@@ -20,10 +20,10 @@
 
 #include "engine/app/app_services.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/text.h"
 

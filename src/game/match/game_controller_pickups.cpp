@@ -6,9 +6,9 @@
 #include "game/world/pickups/items.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 

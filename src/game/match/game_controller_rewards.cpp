@@ -3,11 +3,11 @@
 #include "game/match/game_objects_container.h"
 #include "game/progress/data_container.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
 #include <string>

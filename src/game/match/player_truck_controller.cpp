@@ -9,8 +9,8 @@
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

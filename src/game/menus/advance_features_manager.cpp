@@ -1,9 +1,9 @@
 #include "game/menus/advance_features_manager.h"
 
 #include "engine/app/app_services.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 AdvanceFeaturesManager* AdvanceFeaturesManager::Ensure() {
     if (AdvanceFeaturesManager* a = Instance()) return a;

@@ -1,7 +1,7 @@
 #include "game/menus/environment_selection_ui_controller.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -1,7 +1,7 @@
 #include "game/menus/level_selection.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"

@@ -1,8 +1,8 @@
 #include "game/menus/main_menu_sub_manager.h"
 
 #include "engine/app/app_services.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "game/menus/advance_features_manager.h"
 
 namespace {

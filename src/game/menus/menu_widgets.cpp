@@ -1,7 +1,7 @@
 #include "game/menus/menu_widgets.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 
 void DontDestroyOnLoadInstance::Awake() {

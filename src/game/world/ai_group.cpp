@@ -8,12 +8,12 @@
 
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 

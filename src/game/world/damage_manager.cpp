@@ -14,7 +14,6 @@
 #include "packages/weapons/damage.h"
 #include "packages/weapons/pool_manager.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -22,6 +21,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/text.h"
 

@@ -3,10 +3,10 @@
 #include "game/world/match_hooks.h"
 #include "game/world/scene_link.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/engine.h"
 
 void RewardOnDeath::GiveReward() {
     WorldScene* scene = SceneLink<WorldScene>::Get();

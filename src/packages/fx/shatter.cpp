@@ -1,12 +1,12 @@
 #include "packages/fx/shatter.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <cmath>

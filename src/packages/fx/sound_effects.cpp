@@ -2,9 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <map>

@@ -2,12 +2,12 @@
 
 #include "packages/vehicle/vehicle_controller.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "packages/vehicle/vehicle_arena.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/runtime/engine.h"
 
 #include <cmath>
 #include <string>

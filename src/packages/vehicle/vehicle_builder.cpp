@@ -3,9 +3,9 @@
 #include "packages/vehicle/vehicle_camera_settings.h"
 #include "packages/vehicle/vehicle_controller.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 namespace pkg::vehicle {
 

@@ -3,11 +3,11 @@
 
 #include "packages/vehicle/vehicle_sim.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "packages/weapons/launcher_hud.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/ui_factory.h"
 #include "packages/weapons/launcher.h"

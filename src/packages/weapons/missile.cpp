@@ -1,12 +1,12 @@
 #include "packages/weapons/missile.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/damage.h"
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/pool_manager.h"

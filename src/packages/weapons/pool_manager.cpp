@@ -1,9 +1,9 @@
 #include "packages/weapons/pool_manager.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/poolable.h"
 
 #include <algorithm>

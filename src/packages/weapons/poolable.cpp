@@ -1,7 +1,7 @@
 #include "packages/weapons/poolable.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/pool_manager.h"
 
 namespace pkg::weapons {

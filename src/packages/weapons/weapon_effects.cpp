@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sounds.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -10,6 +9,7 @@
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/missile.h"
 #include "packages/weapons/pool_manager.h"
 

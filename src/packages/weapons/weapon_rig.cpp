@@ -1,8 +1,8 @@
 #include "packages/weapons/weapon_rig.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/launcher_hud.h"
 

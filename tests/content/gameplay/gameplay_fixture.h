@@ -10,9 +10,9 @@
 
 #include "support/physics_fixture.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
+#include "engine/runtime/engine.h"
 
 #include <filesystem>
 #include <memory>

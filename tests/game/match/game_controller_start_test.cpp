@@ -2,8 +2,8 @@
 // timings (groups wake at 5 s of game time, the intro ends at 6 s).
 #include "match_fixture.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 using namespace engine;

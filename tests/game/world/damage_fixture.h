@@ -7,10 +7,10 @@
 
 #include "packages/fx/sound_effects.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
 
 namespace damage_testing {

@@ -4,9 +4,9 @@
 #include "game/world/health/health_script.h"
 #include "game/world/health/shield_controller.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/runtime/engine.h"
 
 #include <gtest/gtest.h>
 

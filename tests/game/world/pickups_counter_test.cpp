@@ -4,10 +4,10 @@
 
 #include "game/world/pickups/move_towards_target_position.h"
 
-#include "engine/window/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "game/world/match_hooks.h"
 #include "game/world/scene_link.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/runtime/engine.h"
 
 void DestroyAfterTimeWithReward::Start() { StartRoutine(Reward(time)); }
 

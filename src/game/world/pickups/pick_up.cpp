@@ -8,10 +8,10 @@
 #include "game/world/scene_link.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
 namespace {

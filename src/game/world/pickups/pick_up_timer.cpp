@@ -1,7 +1,7 @@
 #include "game/world/pickups/pick_up_timer.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/engine.h"
 
 void PickUpTimer::After(float gameSeconds, std::function<void()> action) {
     engine::GameObject* holder = engine::GameObject::Create("PickUpTimer");
