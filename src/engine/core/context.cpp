@@ -23,10 +23,7 @@ Context::~Context() {
     if (s_current == this) s_current = nullptr;
 }
 
-Context& Context::Get() {
-    if (!s_current) throw std::logic_error("no engine is running");
-    return *s_current;
-}
+void Context::NoEngine() { throw std::logic_error("no engine is running"); }
 
 void Context::ShutDown() {
     if (m_scenes) {

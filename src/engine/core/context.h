@@ -35,7 +35,10 @@ public:
     Context& operator=(const Context&) = delete;
 
     // The running engine's context; Get throws when none runs.
-    static Context& Get();
+    static Context& Get() {
+        if (!s_current) NoEngine();
+        return *s_current;
+    }
     static Context* TryGet() { return s_current; }
 
     Clock& GetClock() { return m_clock; }
@@ -91,6 +94,7 @@ private:
         T value;
     };
     void Keep(size_t id, void* p, std::unique_ptr<OwnedBase> owned);
+    [[noreturn]] static void NoEngine();
 
     static constexpr size_t kSlots = 64;
     inline static Context* s_current = nullptr;
