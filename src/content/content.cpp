@@ -16,7 +16,7 @@
 namespace content {
 
 namespace {
-// Each engine loads its own: a test that changes the data folder sees it on its next engine.
+// Per engine: the templates registered from it keep references into it, and live in that engine.
 struct LoadedContent {
     std::unique_ptr<ContentDb> db;
 };
