@@ -3,6 +3,7 @@
 // enabled cameras, lights, mesh renderers and particle systems. The engine owns one, so a new engine
 // starts with the defaults and empty lists; the static views (QualitySettings, RenderSettings::Get,
 // Camera::main...) read it.
+#include "engine/core/context.h"
 #include "engine/render/light.h"
 
 #include <glm/glm.hpp>
@@ -24,8 +25,11 @@ struct RenderState {
     std::vector<ParticleSystem*> particleSystems;
 
     // The running engine's; Current throws when none runs (a component's destructor uses TryCurrent).
-    static RenderState& Current();
-    static RenderState* TryCurrent();
+    static RenderState& Current() { return Context::Get().Slot<RenderState>(); }
+    static RenderState* TryCurrent() {
+        Context* c = Context::TryGet();
+        return c ? &c->Slot<RenderState>() : nullptr;
+    }
 };
 
 }  // namespace engine

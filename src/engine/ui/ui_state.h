@@ -1,6 +1,7 @@
 #pragma once
 // The UI's share of the running engine: the enabled canvases, the font files and the glyph atlas
 // made from them. The engine owns one, so a new engine starts with the default fonts and no canvas.
+#include "engine/core/context.h"
 #include "engine/core/object.h"
 
 #include <memory>
@@ -24,8 +25,11 @@ struct UiState {
     std::unique_ptr<FontLibrary> fonts;  // made on first use
 
     // The running engine's; Current throws when none runs.
-    static UiState& Current();
-    static UiState* TryCurrent();
+    static UiState& Current() { return Context::Get().Slot<UiState>(); }
+    static UiState* TryCurrent() {
+        Context* c = Context::TryGet();
+        return c ? &c->Slot<UiState>() : nullptr;
+    }
 };
 
 }  // namespace engine

@@ -1,13 +1,10 @@
 #include "engine/window/screen.h"
 
-#include "engine/core/context.h"
 #include "engine/window/screen_state.h"
 
 #include <algorithm>
 
 namespace engine {
-
-ScreenState& ScreenState::Current() { return Context::Get().Slot<ScreenState>(); }
 
 int Screen::Width() { return ScreenState::Current().size.x; }
 int Screen::Height() { return ScreenState::Current().size.y; }
