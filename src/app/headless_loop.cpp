@@ -5,6 +5,7 @@
 #include "game/autoplay/match_log.h"
 
 #include "engine/app/app_services.h"
+#include "engine/automation/automation.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
@@ -54,7 +55,25 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
     FrameStats stats;
     long long frames = 0;
     double unscaled = 0;
+    engine::automation::Automation* automation = engine::automation::Automation::Current();
+    if (automation) {
+        automation->stepFrame = [&](float dt) {
+            window->PollEvents();
+            const auto t0 = Clock::now();
+            e.Step(dt, dt);
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ++frames;
+            unscaled += dt;
+        };
+        automation->idle = [&] {
+            if (StopRequested()) e.App().Quit();
+        };
+    }
     while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+        if (automation && automation->Wanted()) {
+            automation->Serve();  // held while a client is attached; its commands step the frames
+            continue;
+        }
         window->PollEvents();
         if (window->CloseRequested()) break;
         const auto t0 = Clock::now();
@@ -63,6 +82,7 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
         ++frames;
         unscaled += o.dt;
     }
+    if (automation) automation->stepFrame = nullptr, automation->idle = nullptr;
     e.Scenes().sceneLoaded.RemoveListener(prewarm);
     renderer->SetUiSource(nullptr);
     e.RemoveSystem(renderer.get());

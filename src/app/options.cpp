@@ -70,6 +70,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives, fires, presses on through the panels");
     cli.add_option("--matches", o.matches, "End the run once N matches are decided")->check(CLI::PositiveNumber);
 
+    cli.add_flag("--automation", o.automation, "Take QA commands as JSON lines on standard input (docs/automation.md)");
+    cli.add_option("--automation-port", o.automationPort, "Also take them on this 127.0.0.1 port (0: any free port)")
+        ->check(CLI::Range(0, 65535));
+
     std::vector<std::string> rev(args.rbegin(), args.rend());
     try {
         cli.parse(rev);
@@ -97,6 +101,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return {std::nullopt, 2, "crashfire: --window: at least 160x120\n\n" + cli.help()};
         }
     }
+    if (o.automationPort >= 0) o.automation = true;
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     ParseResult r;
     r.options = o;

@@ -27,6 +27,8 @@ struct Options {
     int truck = -1;
     bool autoplay = false;    // a bot plays the matches (and the menus)
     int matches = 0;          // end the run once this many matches are decided (0: no limit)
+    bool automation = false;  // QA commands on standard input (docs/automation.md)
+    int automationPort = -1;  // and on this loopback port (0: any free one); implies automation
 };
 
 struct ParseResult {

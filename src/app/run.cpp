@@ -7,11 +7,14 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
+#include "engine/automation/automation.h"
 #include "engine/core/log.h"
+#include "game/autoplay/autoplay_commands.h"
 
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 
@@ -79,6 +82,21 @@ int Run(const Options& o) {
     if (o.truck >= 0) PlayerPrefsHandler::SetPlayerSelected(o.truck);
     MatchLog::Begin(o.matches);
     if (o.autoplay) AutoplayBot::Begin();
+
+    std::unique_ptr<engine::automation::Automation> automation;
+    if (o.automation) {
+        std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the game
+        engine::automation::AutomationConfig ac;
+        ac.port = o.automationPort;
+        ac.dt = o.dt;
+        automation = std::make_unique<engine::automation::Automation>(eng, ac);
+        RegisterAutoplayCommands(*automation);
+        std::string error;
+        if (!automation->Start(&error)) {
+            std::fprintf(stderr, "crashfire: --automation-port: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     RunSummary summary;
     const int code = o.headless ? RunHeadless(eng, o, first, summary) : RunWindowed(eng, o, first, summary);

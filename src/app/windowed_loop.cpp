@@ -3,6 +3,7 @@
 #include "app/headless_loop.h"
 #include "app/services.h"
 #include "engine/app/app_services.h"
+#include "engine/automation/automation.h"
 #include "engine/audio/sounds.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -46,7 +47,8 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         return 1;
     }
     engine::RendererOptions ro;
-    ro.keepLastFrame = !o.screenshot.empty();
+    engine::automation::Automation* automation = engine::automation::Automation::Current();
+    ro.keepLastFrame = !o.screenshot.empty() || automation;
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(*window, ro, &error);
     if (!renderer) {
         std::fprintf(stderr, "crashfire: cannot start the renderer: %s\n", error.c_str());
@@ -70,16 +72,14 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
     long long frames = 0;
     double unscaled = 0;
     auto last = Clock::now();
-    while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+    auto poll = [&] {
         window->PollEvents([&](const SDL_Event& ev) {
             if (ev.type == SDL_APP_WILLENTERBACKGROUND) e.GetStore().Checkpoint();
             engine::Input::HandleEvent(ev);
         });
         engine::Input::SetScreenSize(window->Size(), window->DrawableSize());
-        if (window->CloseRequested()) break;
-        const auto now = Clock::now();
-        const double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
+    };
+    auto frame = [&](double elapsed) {
         const auto t0 = Clock::now();
         e.Step(static_cast<float>(elapsed), elapsed);  // the renderer draws, swaps and paces in LateFrame
         stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -93,7 +93,36 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         }
         ++frames;
         unscaled += elapsed;
+    };
+    if (automation) {
+        // Held frames take the fixed delta, so a script plays the same on any machine.
+        automation->stepFrame = [&](float dt) {
+            poll();
+            if (window->CloseRequested()) e.App().Quit();
+            frame(dt);
+        };
+        automation->idle = [&] {
+            poll();
+            if (window->CloseRequested() || StopRequested()) e.App().Quit();
+        };
+        automation->screenshot = [&](const std::string& path, std::string* why) {
+            return renderer->SaveScreenshot(path, why);
+        };
     }
+    while (!RunLimitReached(o, frames, unscaled) && !e.App().QuitRequested() && !StopRequested()) {
+        if (automation && automation->Wanted()) {
+            automation->Serve();
+            last = Clock::now();  // the held time is not play either
+            continue;
+        }
+        poll();
+        if (window->CloseRequested()) break;
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        frame(elapsed);
+    }
+    if (automation) automation->stepFrame = nullptr, automation->idle = nullptr, automation->screenshot = nullptr;
 
     if (!o.screenshot.empty()) {
         if (renderer->SaveScreenshot(o.screenshot, &error))

@@ -59,7 +59,7 @@ AutoplayBot* AutoplayBot::Begin() {
 void AutoplayBot::Update() {
     // The scene's name first: looking for a menu that is not there is a search of every object.
     if (engine::Engine::Get().Scenes().ActiveSceneName() == Constants::mainMenuName && MainMenu::Instance()) {
-        Menus();
+        if (playMenus) Menus();
         return;
     }
     GameController* gc = GameController::Instance();
@@ -197,7 +197,7 @@ void AutoplayBot::Panels(GameController& gc) {
         m_panelSince = -1.0;
         return;
     }
-    if (m_pressed) return;
+    if (m_pressed || !pressOutcome) return;
     const double now = engine::Time::RealTime();
     if (m_panelSince < 0.0) m_panelSince = now;
     if (now - m_panelSince < panelDelay) return;
