@@ -59,3 +59,33 @@ TEST(Options, GoodValuesPassThrough) {
         EXPECT_FLOAT_EQ(r.options->dt, c.dt);
     }
 }
+
+TEST(Options, AutomationFlagsAndThePortThatImpliesThem) {
+    struct Case {
+        const char* line;
+        bool ok;
+        bool automation;
+        int port;
+    };
+    const Case cases[] = {
+        {"", true, false, -1},
+        {"--automation", true, true, -1},
+        {"--automation-port 0", true, true, 0},
+        {"--automation --automation-port 5555", true, true, 5555},
+        {"--automation-port 65536", false, false, -1},
+        {"--automation-port -2", false, false, -1},
+        {"--automation-port x", false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const app::ParseResult r = Parse(c.line);
+        ASSERT_EQ(r.options.has_value(), c.ok) << r.message;
+        if (!c.ok) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_NE(r.message.find("--automation-port"), std::string::npos) << r.message;
+            continue;
+        }
+        EXPECT_EQ(r.options->automation, c.automation);
+        EXPECT_EQ(r.options->automationPort, c.port);
+    }
+}

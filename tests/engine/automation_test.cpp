@@ -220,6 +220,13 @@ TEST_F(AutomationTest, FindDescribesObjectsByNamePathAndTag) {
     EXPECT_TRUE(props[1]["screen"].is_null()) << "behind the camera";
     EXPECT_FALSE(props[0].contains("rect"));
 
+    // Made after the last frame's layout (a scene that just became active): still placed.
+    Button("btnLate", {0.f, -300.f}, &m_play);
+    const json late = Do({{"cmd", "find"}, {"name", "btnLate"}})["objects"][0];
+    ASSERT_TRUE(late.contains("screen")) << late;
+    EXPECT_NEAR(late["screen"][1].get<double>(), 360 + 200, 1.0);
+    W().Find("Canvas")->FindChild("btnLate")->SetActive(false);
+
     const json tree = Do({{"cmd", "tree"}});
     EXPECT_EQ(tree["scene"], E().Scenes().ActiveSceneName());
     std::vector<std::string> roots;

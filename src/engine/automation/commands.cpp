@@ -166,8 +166,15 @@ void RegisterBuiltins(Automation& a) {
         else if (HasArg(req, "path")) by = FindBy::Path, key = ArgString(req, "path");
         else if (HasArg(req, "tag")) by = FindBy::Tag, key = ArgString(req, "tag");
         else throw CommandError("needs one of \"name\", \"path\" or \"tag\"");
+        const std::vector<GameObject*> found = FindObjects(a.GetEngine(), by, key);
+        // A scene that became active at the end of the last frame has not been laid out yet.
+        for (GameObject* g : found)
+            if (auto* rt = g->GetComponent<RectTransform>(); rt && !rt->LaidOut()) {
+                if (UiSystem* ui = UiSystem::Current()) ui->Layout();
+                break;
+            }
         nlohmann::json objects = nlohmann::json::array();
-        for (GameObject* g : FindObjects(a.GetEngine(), by, key)) objects.push_back(Describe(*g));
+        for (GameObject* g : found) objects.push_back(Describe(*g));
         return Ok({{"objects", std::move(objects)}});
     });
 

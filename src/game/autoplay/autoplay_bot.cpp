@@ -186,8 +186,8 @@ void AutoplayBot::Panels(GameController& gc) {
             gc.BtnClick("btnNotNow");
     }
     if (Shown(ui.watchVideoToGetReward)) gc.BtnClick("btnNotNowRewarded");
-    // The free consumables of a win are taken.
-    if (Shown(ui.rewardPannel))
+    // The free consumables of a win are taken (a win's panel: left to the script with the outcome).
+    if (pressOutcome && Shown(ui.rewardPannel))
         if (auto* reward = ui.rewardPannel->GetComponent<RewardPannelController>())
             if (Shown(reward->claimButton)) reward->ClaimPannel();
 

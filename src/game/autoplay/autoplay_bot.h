@@ -30,8 +30,8 @@ public:
     float panelDelay = 1.5f;
     // Real seconds between two presses in the menus, so each screen is seen.
     float menuStep = 0.4f;
-    // Off: the menus and the outcome panels are left to someone else (a QA script), the bot
-    // only plays the matches.
+    // Off: the menus and the outcome panels (the free supplies of a win too) are left to someone
+    // else (a QA script), the bot only plays the matches.
     bool playMenus = true;
     bool pressOutcome = true;
 
