@@ -58,6 +58,7 @@ int RunHeadless(engine::Engine& e, const Options& o, const std::string& firstSce
     engine::automation::Automation* automation = engine::automation::Automation::Current();
     if (automation) {
         automation->stepFrame = [&](float dt) {
+            if (StopRequested()) e.App().Quit();  // a long command still ends on a signal
             window->PollEvents();
             const auto t0 = Clock::now();
             e.Step(dt, dt);

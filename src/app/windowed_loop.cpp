@@ -98,7 +98,7 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         // Held frames take the fixed delta, so a script plays the same on any machine.
         automation->stepFrame = [&](float dt) {
             poll();
-            if (window->CloseRequested()) e.App().Quit();
+            if (window->CloseRequested() || StopRequested()) e.App().Quit();
             frame(dt);
         };
         automation->idle = [&] {
