@@ -101,9 +101,17 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
             if (window->CloseRequested() || StopRequested()) e.App().Quit();
             frame(dt);
         };
-        automation->idle = [&] {
+        // Held between commands: the window stays responsive and shows the frame again now and
+        // then (an uncovered or resized window needs it), with nothing stepped.
+        auto shown = Clock::now();
+        automation->idle = [&, shown]() mutable {
             poll();
             if (window->CloseRequested() || StopRequested()) e.App().Quit();
+            if (frames > 0 && Clock::now() - shown > std::chrono::milliseconds(250) && !window->IsMinimized()) {
+                renderer->DrawFrame();
+                renderer->Present();
+                shown = Clock::now();
+            }
         };
         automation->screenshot = [&](const std::string& path, std::string* why) {
             return renderer->SaveScreenshot(path, why);
