@@ -134,6 +134,8 @@ TEST_F(AutomationTest, EveryKindOfBadRequestGetsAnErrorLineAndTheGameGoesOn) {
         {"{\"cmd\":\"set_pref\",\"key\":\"Coins\"}", "missing argument \"value\""},
         {"{\"cmd\":\"set_pref\",\"key\":\"Coins\",\"value\":[1]}", "must be a number or a string"},
         {"{\"cmd\":\"set_pref\",\"key\":\"Coins\",\"value\":5000000000}", "does not fit a stored int"},
+        {"{\"cmd\":\"set_pref\",\"key\":\"Speed\",\"value\":1e300}", "does not fit a stored float"},
+        {"{\"cmd\":\"set_pref\",\"key\":\"\",\"value\":1}", "\"key\" must not be empty"},
         {"{\"cmd\":\"tree\",\"scene\":\"Elsewhere\"}", "no loaded scene \"Elsewhere\""},
         {"{\"cmd\":\"screenshot\",\"path\":\"/tmp/x.png\"}", "screenshot needs a window: this run is headless"},
     };
@@ -146,6 +148,8 @@ TEST_F(AutomationTest, EveryKindOfBadRequestGetsAnErrorLineAndTheGameGoesOn) {
         EXPECT_NE(a["error"].get<std::string>().find(c.error), std::string::npos) << a["error"];
     }
     EXPECT_EQ(E().GetClock().FrameCount(), frame) << "no refused command steps a frame";
+    EXPECT_FALSE(E().GetStore().HasKey("Coins")) << "nor writes the store";
+    EXPECT_FALSE(E().GetStore().HasKey("Speed"));
     EXPECT_FALSE(E().App().QuitRequested());
     EXPECT_EQ(Do({{"cmd", "step"}, {"frames", 2}})["ok"], true) << "and the next good command works";
 }

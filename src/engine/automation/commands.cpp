@@ -307,7 +307,9 @@ void RegisterBuiltins(Automation& a) {
             if (i < INT_MIN || i > INT_MAX) throw CommandError("\"value\" " + v.dump() + " does not fit a stored int");
             s.SetInt(key, static_cast<int>(i));
         } else if (v.is_number_float()) {
-            s.SetFloat(key, v.get<float>());
+            const float f = v.get<float>();
+            if (!std::isfinite(f)) throw CommandError("\"value\" " + v.dump() + " does not fit a stored float");
+            s.SetFloat(key, f);
         } else if (v.is_string()) {
             s.SetString(key, v.get<std::string>());
         } else {
