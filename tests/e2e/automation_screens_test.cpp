@@ -90,6 +90,14 @@ TEST(AutomationScreens, FirstStartThroughThePolicyModeShowroomAndLevelRowToAWonM
     EXPECT_TRUE(s.Pref("PrivacyPolicy").is_null());
     s.Click("btnPlay");
     EXPECT_TRUE(s.Active("DialogCanvas/PolicyPanel"));
+    // Declining asks again over the question, which no finger reaches meanwhile.
+    s.Click("btnDecline");
+    EXPECT_TRUE(s.Active("DialogCanvas/PolicyPanel/PolicyWarning"));
+    EXPECT_EQ(s.Refused({{"cmd", "click"}, {"name", "btnAccept"}})["error"],
+              "click: \"btnAccept\" is covered by \"btnBackToPolicy\"");
+    EXPECT_TRUE(s.Pref("PrivacyPolicy").is_null());
+    s.Click("btnBackToPolicy");
+    EXPECT_FALSE(s.Active("DialogCanvas/PolicyPanel/PolicyWarning"));
     s.Click("btnAccept");
     EXPECT_FALSE(s.Active("DialogCanvas/PolicyPanel"));
     EXPECT_EQ(s.Pref("PrivacyPolicy"), 1);
