@@ -15,6 +15,7 @@
 #include "game/match/health/health_recovery_pannel.h"
 #include "game/match/health/reward_pannel_controller.h"
 #include "game/match/hud/player_drive_input.h"
+#include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/progress/data_container.h"
 #include "game/world/pickups/move_towards_target_position.h"
 #include "content/gameplay/health_offer_model.h"
@@ -62,6 +63,13 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
                 b->onClick.AddListener([r] {
                     if (RewardPannelController* p = r.Get()) p->ClaimPannel();
                 });
+    }
+    // The survival game-over panel counts the run's kills and score up, its buttons held back.
+    if (GameObject* panel = ui.gameOverPanelSurvivalMode.Get()) {
+        auto* count = panel->AddComponent<LevelFailControllerSurvivalMode>();
+        count->killsText = refs.survivalKillsText;
+        count->totalRewardText = refs.survivalRewardText;
+        count->oobjectsToDisable = refs.survivalObjectsToDisable;
     }
     // The video item's offer asks for the free-coins video.
     if (Button* b = refs.rewardedWatchVideoButton.Get()) b->onClick.AddListener(&rewarded_video::FreeCoins);

@@ -3,6 +3,7 @@
 #include "gameplay_scene_fixture.h"
 
 #include "game/loading/scene_loader.h"
+#include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 
@@ -86,6 +87,8 @@ TEST_P(LeaveButtons, LeaveThroughTheLoadingScreenWithTimeRunning) {
                                    : which == "survival" ? u.gameOverPanelSurvivalMode
                                                          : u.flagsModeEndPanel;
     panel->SetActive(true);
+    // The survival panel shows its buttons once its count-up (a second and a few frames) is over.
+    if (which == "survival") RunFor(1.5f);
     Time::SetTimeScale(0.f);
     Button* b = ButtonAt(panel, std::string("Card/") + c.button);
     ASSERT_NE(b, nullptr) << c.panel << "/" << c.button;
@@ -104,6 +107,30 @@ INSTANTIATE_TEST_SUITE_P(Panels, LeaveButtons,
                                            LeaveCase{"survival", "btnMainMenu", true},
                                            LeaveCase{"flags", "btnRetry", false},
                                            LeaveCase{"flags", "btnMainMenu", true}));
+
+TEST_F(GameplaySceneTest, TheSurvivalPanelCountsTheRunUpOnItsOwnRowsThenShowsItsButtons) {
+    PlayerPrefsHandler::SetSelectedMode(1);
+    Load();
+    SkipIntro();
+    const Ref<GameObject>& panel = reg->ui.gameOverPanelSurvivalMode;
+    auto* count = panel->GetComponent<LevelFailControllerSurvivalMode>();
+    ASSERT_NE(count, nullptr);
+    state->enemiesKilled = 30;
+    panel->SetActive(true);
+    Button* retry = ButtonAt(panel, "Card/btnRetry");
+    Button* menu = ButtonAt(panel, "Card/btnMainMenu");
+    ASSERT_TRUE(retry && menu);
+    EXPECT_FALSE(retry->gameObject()->ActiveSelf());
+    EXPECT_FALSE(menu->gameObject()->ActiveSelf());
+    RunFor(3.f);
+    ASSERT_TRUE(count->killsText && count->totalRewardText);
+    EXPECT_EQ(count->killsText->text(), "30");
+    EXPECT_EQ(count->totalRewardText->text(), "4500");
+    EXPECT_TRUE(count->killsText->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(count->totalRewardText->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(retry->gameObject()->ActiveSelf());
+    EXPECT_TRUE(menu->gameObject()->ActiveSelf());
+}
 
 TEST_F(GameplaySceneTest, NotNowClosesTheVideoOfferAndGivesTheControlsBack) {
     Load();
