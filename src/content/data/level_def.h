@@ -103,6 +103,18 @@ struct FlagModeDef {
     float enemyRespawnWait = 5.f;
 };
 
+// How the survival arena's pressure grows (SurvivalWaves): a wave every `waveSeconds`, each one
+// shortening every group's spawn interval and, every `capEvery` waves, raising its alive cap.
+struct WavesDef {
+    float waveSeconds = 60.f;
+    float intervalScale = 0.85f;
+    float minInterval = 3.f;
+    int capEvery = 2;
+    int maxCap = 6;
+    float toughnessPerWave = 0.f;  // new cars' extra health and ramming damage per wave
+    std::vector<int> groups;  // indices into LevelDef::groups of the groups that speed up
+};
+
 struct LevelDef {
     std::string file;  // relative to data/, for messages
     std::string name;
@@ -119,6 +131,10 @@ struct LevelDef {
     std::vector<ItemDef> items;
     std::vector<CoinLineDef> coins;
     std::optional<FlagModeDef> flagMode;  // FlagsMode levels only
+    std::optional<WavesDef> waves;        // SurvivalMode level only
+    // Seconds after a consumable pickup has gone before a fresh one stands in its place; 0: never
+    // (money items stay one-offs: a long run must not farm them).
+    float collectibleRespawnSeconds = 0.f;
 
     int TotalQuota() const {
         int n = 0;

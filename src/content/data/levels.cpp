@@ -54,6 +54,15 @@ public:
             r.Object("flagMode", [&](Reader& f) { ReadFlagMode(f); });
         else if (r.Has("flagMode"))
             r.Fail("flagMode", "only the flag-mode level (levelType 2) has flagMode");
+
+        // A long survival run lives on what comes back and dies of what keeps coming.
+        if (expected == LevelType::SurvivalMode) {
+            if (r.Has("waves")) r.Object("waves", [&](Reader& w) { ReadWaves(w); });
+            m_level.collectibleRespawnSeconds = r.Float("collectibleRespawnSeconds", 0.f, Limit::Between(0, 3600));
+        } else {
+            for (const char* key : {"waves", "collectibleRespawnSeconds"})
+                if (r.Has(key)) r.Fail(key, "only the survival level (levelType 1) has " + std::string(key));
+        }
     }
 
     // The free-drive arena: the arena, props and ramps of a level, with nobody to fight, nothing to win
@@ -210,6 +219,25 @@ private:
         c.to = Position(r, "to");
         c.count = r.Int("count", Limit::Between(1, 50));
         return c;
+    }
+
+    void ReadWaves(Reader& r) {
+        WavesDef w;
+        w.waveSeconds = r.Float("waveSeconds", Limit::AboveUpTo(0, 3600));
+        w.intervalScale = r.Float("intervalScale", Limit::AboveUpTo(0, 1));
+        w.minInterval = r.Float("minInterval", Limit::AboveUpTo(0, 3600));
+        w.capEvery = r.Int("capEvery", Limit::Between(0, 1000));
+        w.maxCap = r.Int("maxCap", Limit::Between(1, 50));
+        w.toughnessPerWave = r.Float("toughnessPerWave", 0.f, Limit::Between(0, 10));
+        const Json& ids = r.Array("groups", 1);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const Where at = r.Here().Key("groups").Index(i);
+            if (!ids[i].is_number_integer() || ids[i].get<long long>() < 0 ||
+                ids[i].get<long long>() >= static_cast<long long>(m_level.groups.size()))
+                at.Fail("must be the index of one of the level's " + std::to_string(m_level.groups.size()) + " groups");
+            w.groups.push_back(ids[i].get<int>());
+        }
+        m_level.waves = w;
     }
 
     void ReadFlagMode(Reader& f) {

@@ -11,8 +11,10 @@
 #include "engine/audio/audio_source.h"
 #include "game/world/pickups/pick_up.h"
 #include "game/match/level_controller.h"
+#include "game/match/modes/survival_waves.h"
 #include "game/match/prefabs_container.h"
 #include "game/world/ai_group.h"
+#include "game/world/pickups/collectible_respawn.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -38,6 +40,7 @@ struct Collectible {
     std::string templateName;
     glm::vec3 position{0.f};
     float healthValuePercentage = -1.f;  // packs: this x 100 rounds; below 0 the template's own
+    bool usedUp = false;                 // a consumable pickup, gone once collected (coins cycle)
 };
 
 struct LookSlot {
@@ -80,7 +83,7 @@ const std::string& ItemTemplate(ItemType t) {
 std::vector<Collectible> CollectiblesOf(const LevelDef& level) {
     std::vector<Collectible> out;
     for (const PickupDef& p : level.pickups)
-        out.push_back({PickupTemplate(p.pickUpType), p.position, p.healthValuePercentage});
+        out.push_back({PickupTemplate(p.pickUpType), p.position, p.healthValuePercentage, true});
     for (const ItemDef& i : level.items) out.push_back({ItemTemplate(i.itemType), i.position});
     for (const CoinLineDef& line : level.coins)
         for (int i = 0; i < line.count; ++i) {
@@ -127,12 +130,30 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
         obj->SetActive(false);
         lc->EnemyInstantiatorToEnable.emplace_back(obj);
     }
+    if (def.waves) {
+        auto* waves = root->AddComponent<SurvivalWaves>();
+        const WavesDef& w = *def.waves;
+        waves->rules = {w.waveSeconds, w.intervalScale, w.minInterval, w.capEvery, w.maxCap, w.toughnessPerWave};
+        for (int i : def.waves->groups)
+            if (AIGroup* g = lc->EnemyInstantiatorToEnable.at(static_cast<size_t>(i))->GetComponent<AIGroup>())
+                waves->groups.emplace_back(g);
+    }
 
     // Pickup templates come from their own builder; a name it has not registered is left out.
     World& world = Engine::Get().GetWorld();
     GameObject* items = GameObject::Create("Collectibles", root);
     for (const Collectible& c : t.collectibles) {
         if (!world.HasTemplate(c.templateName)) continue;
+        if (c.usedUp && def.collectibleRespawnSeconds > 0.f) {
+            GameObject* spot = GameObject::Create("Spot " + c.templateName, items);
+            spot->transform().SetPosition(c.position);
+            auto* respawn = spot->AddComponent<CollectibleRespawn>();
+            respawn->templateName = c.templateName;
+            respawn->respawnSeconds = def.collectibleRespawnSeconds;
+            respawn->healthValuePercentage = c.healthValuePercentage;
+            respawn->Place();
+            continue;
+        }
         GameObject* placed = world.Instantiate(c.templateName, c.position, glm::quat(1.f, 0.f, 0.f, 0.f), items);
         if (placed && c.healthValuePercentage >= 0.f)
             if (PickUp* pack = placed->GetComponentInChildren<PickUp>(true)) pack->healthValuePercentage = c.healthValuePercentage;

@@ -86,6 +86,7 @@ engine::GameObject* AIGroup::TrySpawn() {
             if (AIGroup* g = self.Get()) g->On_AgentDeath(ref.Get());
         });
     }
+    onSpawned.Invoke(enemy);
     return enemy;
 }
 

@@ -17,6 +17,8 @@ class EnemyDeadAI;
 class AIGroup : public engine::Component {
 public:
     engine::Event<> onAiGroupTaskCompletetion;
+    // Raised with each enemy this group has just placed and armed.
+    engine::Event<engine::GameObject*> onSpawned;
 
     bool m_EnableSpawning = true;
     bool m_MakeAgentsChildren = true;  // world placement kept

@@ -7,8 +7,12 @@
 
 #include "support/match_scenario.h"
 
+#include "game/match/modes/survival_waves.h"
 #include "game/world/ai_group.h"
 #include "game/world/constants.h"
+#include "game/world/pickups/coins_pick_up.h"
+#include "game/world/pickups/collectible_respawn.h"
+#include "game/world/pickups/items.h"
 #include "game/world/pickups/pick_up.h"
 #include "content/gameplay/gameplay_content.h"
 #include "engine/audio/audio_source.h"
@@ -318,4 +322,60 @@ TEST_F(LevelTest, EachPackGrantsWhatItsLevelSays) {
         if (PickUp* pack = t->gameObject()->GetComponentInChildren<PickUp>(true)) got.push_back(pack->healthValuePercentage);
     EXPECT_EQ(got, want);
     EXPECT_NE(std::find(want.begin(), want.end(), 0.05f), want.end()) << "the data has a pack other than the default";
+}
+
+// The survival arena keeps a long run going: its consumables stand on spots that bring them back,
+// its money items and coins are placed as anywhere else, and its waves pace the groups it lists.
+TEST_F(LevelTest, TheSurvivalArenaBringsItsPacksBackAndPacesItsGroups) {
+    content::RegisterPickupTemplates(Db());
+    const content::LevelDef& def = Db().survival;
+    ASSERT_TRUE(def.waves);
+    ASSERT_GT(def.collectibleRespawnSeconds, 0.f);
+    LevelController* lc = Build(content::templates::kSurvivalLevel);
+    ASSERT_NE(lc, nullptr);
+
+    std::vector<float> packs;
+    int spots = 0, items = 0, coins = 0;
+    for (engine::Transform* t : level->FindChild("Collectibles")->transform().Children()) {
+        GameObject* o = t->gameObject();
+        if (auto* spot = o->GetComponent<CollectibleRespawn>()) {
+            ++spots;
+            EXPECT_FLOAT_EQ(spot->respawnSeconds, def.collectibleRespawnSeconds);
+            ASSERT_NE(spot->Current(), nullptr) << "a spot starts with its pack in place";
+            PickUp* pack = spot->Current()->GetComponentInChildren<PickUp>(true);
+            ASSERT_NE(pack, nullptr);
+            packs.push_back(pack->healthValuePercentage);
+        } else if (o->GetComponentInChildren<Items>(true)) {
+            ++items;
+        } else if (o->GetComponentInChildren<CoinsPickUp>(true)) {
+            ++coins;
+        }
+    }
+    std::vector<float> want;
+    for (const auto& p : def.pickups) want.push_back(p.healthValuePercentage);
+    EXPECT_EQ(packs, want);
+    EXPECT_EQ(spots, static_cast<int>(def.pickups.size()));
+    EXPECT_EQ(items, static_cast<int>(def.items.size())) << "money is a one-off";
+    int wantCoins = 0;
+    for (const auto& line : def.coins) wantCoins += line.count;
+    EXPECT_EQ(coins, wantCoins);
+
+    auto* waves = level->GetComponent<SurvivalWaves>();
+    ASSERT_NE(waves, nullptr);
+    EXPECT_FLOAT_EQ(waves->rules.waveSeconds, def.waves->waveSeconds);
+    EXPECT_FLOAT_EQ(waves->rules.intervalScale, def.waves->intervalScale);
+    EXPECT_FLOAT_EQ(waves->rules.minInterval, def.waves->minInterval);
+    EXPECT_EQ(waves->rules.capEvery, def.waves->capEvery);
+    EXPECT_EQ(waves->rules.maxCap, def.waves->maxCap);
+    EXPECT_FLOAT_EQ(waves->rules.toughnessPerWave, def.waves->toughnessPerWave);
+    ASSERT_EQ(waves->groups.size(), def.waves->groups.size());
+    for (size_t i = 0; i < def.waves->groups.size(); ++i)
+        EXPECT_EQ(waves->groups[i].Get(),
+                  lc->EnemyInstantiatorToEnable.at(static_cast<size_t>(def.waves->groups[i]))->GetComponent<AIGroup>());
+    Clear();
+
+    // The career's levels have neither.
+    Build(content::templates::CareerLevel(0));
+    EXPECT_EQ(level->GetComponent<SurvivalWaves>(), nullptr);
+    EXPECT_EQ(level->GetComponentInChildren<CollectibleRespawn>(true), nullptr);
 }
