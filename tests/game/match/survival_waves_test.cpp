@@ -4,6 +4,7 @@
 
 #include "game/match/modes/survival_waves.h"
 #include "game/world/ai_group.h"
+#include "game/world/damage_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -107,6 +108,46 @@ TEST_F(SurvivalWavesTest, WavesComeOnTheClockAndPaceOnlyTheirGroups) {
     engine::Destroy(scouts->gameObject());
     RunFor(10.f);
     EXPECT_EQ(waves->Wave(), 8);
+}
+
+TEST_F(SurvivalWavesTest, EachWavesCarsComeTougherThanTheirTemplate) {
+    W().RegisterTemplate("Car", [](engine::GameObject* parent) {
+        engine::GameObject* car = engine::GameObject::Create("Car", parent);
+        auto* dm = car->AddComponent<DamageManager>();
+        dm->HP = 200.f;
+        dm->hitDamage = 40;
+        return car;
+    });
+    engine::GameObject* level = engine::GameObject::Create("Level");
+    AIGroup* paced = Group(level, 24.f, 2);
+    AIGroup* other = Group(level, 24.f, 2);
+    for (AIGroup* g : {paced, other}) g->enemyTemplates = {"Car"};
+    auto* waves = level->AddComponent<SurvivalWaves>();
+    waves->rules = Rules();
+    waves->rules.toughnessPerWave = 0.25f;
+    waves->groups = {paced};
+    RunFrames(1);
+
+    struct Case {
+        float runFor;  // seconds more before the spawn
+        int wave;
+        float hp;
+        int maxHP, hitDamage;
+    };
+    for (const Case& c : {Case{0.f, 0, 200.f, 200, 40}, Case{10.f, 1, 250.f, 250, 50}, Case{30.f, 4, 400.f, 400, 80}}) {
+        SCOPED_TRACE(c.wave);
+        RunFor(c.runFor);
+        ASSERT_EQ(waves->Wave(), c.wave);
+        engine::GameObject* car = paced->TrySpawn();
+        ASSERT_NE(car, nullptr);
+        const DamageManager* dm = car->GetComponent<DamageManager>();
+        EXPECT_FLOAT_EQ(dm->HP, c.hp);
+        EXPECT_EQ(dm->maxHP, c.maxHP);
+        EXPECT_EQ(dm->hitDamage, c.hitDamage);
+        const DamageManager* plain = other->TrySpawn()->GetComponent<DamageManager>();
+        EXPECT_FLOAT_EQ(plain->HP, 200.f) << "a group the waves do not pace spawns its cars as made";
+        EXPECT_EQ(plain->maxHP, 200);
+    }
 }
 
 }  // namespace
