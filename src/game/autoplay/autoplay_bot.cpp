@@ -7,6 +7,8 @@
 #include "game/match/health/health_recovery_pannel.h"
 #include "game/match/health/reward_pannel_controller.h"
 #include "game/match/hud/player_drive_input.h"
+#include "game/match/level_controller.h"
+#include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/vehicle_selection.h"
@@ -193,6 +195,11 @@ void AutoplayBot::Panels(GameController& gc) {
 
     const bool win = Shown(ui.gameWinPanel) && Shown(ui.nextButton_LC);
     const bool fail = Shown(ui.gameOverPanel) || Shown(ui.gameOverPanelSurvivalMode);
+    // The survival panel's buttons come back once its count-up has ended.
+    if (Shown(ui.gameOverPanelSurvivalMode))
+        if (auto* count = ui.gameOverPanelSurvivalMode->GetComponent<LevelFailControllerSurvivalMode>();
+            count && !count->Finished())
+            return;
     if (!win && !fail) {
         m_panelSince = -1.0;
         return;
@@ -244,7 +251,9 @@ void AutoplayBot::Menus() {
         else
             levels->Play();
     } else if (Shown(menu->modePanel)) {
-        menu->SelectMode(0);
+        // Survival when the command line stored it (locked or not), else the career.
+        const bool survival = PlayerPrefsHandler::SelectedMode() == LevelController::SurvivalMode;
+        menu->SelectMode(survival ? LevelController::SurvivalMode : LevelController::ArcadeMode);
     } else if (Shown(menu->mainPanel)) {
         menu->Play();
     } else {
