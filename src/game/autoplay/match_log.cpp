@@ -3,6 +3,7 @@
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
+#include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 
@@ -20,6 +21,14 @@ namespace {
 bool Shown(const engine::Ref<engine::GameObject>& g) {
     const engine::GameObject* o = g.Get();
     return o && o->ActiveInHierarchy();
+}
+
+// The survival panel has counted the run up and shows its buttons again (a panel without the
+// counter is done as soon as it shows).
+bool SurvivalPanelDone(const UI& ui) {
+    if (!Shown(ui.gameOverPanelSurvivalMode)) return false;
+    const auto* count = ui.gameOverPanelSurvivalMode->GetComponent<LevelFailControllerSurvivalMode>();
+    return !count || count->Finished();
 }
 
 int Balance() {
@@ -58,8 +67,7 @@ void MatchLog::Update() {
     // The win panel opens only after the win sequence has paid and unlocked.
     if (state->isLevelWinCalledFlag && Shown(reg->ui.gameWinPanel)) {
         Decide("win");
-    } else if (state->isLevelFailedCalledFlag &&
-               (Shown(reg->ui.gameOverPanel) || Shown(reg->ui.gameOverPanelSurvivalMode))) {
+    } else if (state->isLevelFailedCalledFlag && (Shown(reg->ui.gameOverPanel) || SurvivalPanelDone(reg->ui))) {
         Decide("fail");
     }
 }

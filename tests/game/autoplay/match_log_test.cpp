@@ -3,6 +3,7 @@
 
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
+#include "game/match/modes/level_fail_controller_survival_mode.h"
 
 #include "engine/app/app_services.h"
 
@@ -119,6 +120,39 @@ TEST_F(MatchLogTest, TheBotFiresOnlyAtWhatIsLinedUpAndPressesOnAfterTheOutcome) 
     EXPECT_TRUE(truck->ActiveSelf());
     RunFor(bot->panelDelay);
     EXPECT_FALSE(truck->ActiveSelf()) << "btnRetry deactivates the player truck";
+}
+
+// The survival panel is an outcome once it has counted the run up: the record and the bot's retry
+// both wait for its buttons, so a run that ends on it ends on the finished count.
+TEST_F(MatchLogTest, OnTheSurvivalPanelTheRecordAndTheRetryWaitForTheCount) {
+    GameObject* panel = GameObject::Create("gameOverPanelSurvivalMode");
+    panel->SetActive(false);
+    auto* count = panel->AddComponent<LevelFailControllerSurvivalMode>();
+    GameObject* retry = GameObject::Create("btnRetry", panel);
+    count->oobjectsToDisable = {retry};
+    reg->ui.gameOverPanelSurvivalMode = panel;
+    MatchLog* log = MatchLog::Begin(1);
+    AutoplayBot* bot = AutoplayBot::Begin();
+    StartMatch(LevelController::SurvivalMode);
+    RunFrames(2);
+    GameObject* truck = reg->player.Get();
+    ASSERT_NE(truck, nullptr);
+    state->enemiesKilled = 12;
+    state->isLevelFailedCalledFlag = true;
+    panel->SetActive(true);
+    RunFor(1.f);
+    EXPECT_TRUE(log->Records().empty()) << "still counting";
+    EXPECT_FALSE(E().App().QuitRequested());
+    // A second, then 15 kill steps and 16 score steps of two frames each.
+    RunFor(1.1f);
+    ASSERT_TRUE(count->Finished());
+    ASSERT_EQ(log->Records().size(), 1u);
+    EXPECT_EQ(log->Records()[0].outcome, "fail");
+    EXPECT_EQ(log->Records()[0].kills, 12);
+    EXPECT_TRUE(E().App().QuitRequested());
+    EXPECT_TRUE(truck->ActiveSelf()) << "the bot has only just seen the buttons";
+    RunFor(bot->panelDelay + 0.1f);
+    EXPECT_FALSE(truck->ActiveSelf()) << "then it retries";
 }
 
 }  // namespace
