@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game by itself. In the menus: accepts the policy, plays the career with the newest
-// truck it owns (buying the next one when it can afford it) on the furthest unlocked level. In a
+// Plays the game by itself. In the menus: accepts the policy, plays the career (or survival, when
+// the command line stored it) with the newest truck it owns (buying the next one when it can
+// afford it) on the furthest unlocked level. In a
 // match: drives the player truck at the nearest enemy, fires when lined up, boosts on ramming runs,
 // uses health kits, declines the offers and presses on through the outcome panels. Lives across
 // scene loads.

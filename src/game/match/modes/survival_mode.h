@@ -1,6 +1,7 @@
 #pragma once
 // Mode 1, survival: the single survival level, fought like a career level; a fail ends on the
-// survival game-over panel, whose count-up runs in game time. The rest of the mode comes later.
+// survival game-over panel, whose count-up (LevelFailControllerSurvivalMode) runs in game time. The
+// level's SurvivalWaves make its groups harder as the run goes on.
 #include "game/match/modes/career_mode.h"
 
 class SurvivalMode : public CareerMode {
