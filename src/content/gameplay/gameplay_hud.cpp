@@ -108,6 +108,11 @@ void TopBar(GameObject* hudRoot, UI& ui, GameplayPanelRefs& refs) {
     });
 
     ui.enemiesComingBar = Warning(hudRoot, "enemiesComingBar", "ENEMIES INCOMING!", HexColor(0xC62A1A, 0.9f), 3.f);
+    // Survival's waves, announced below it (the two may meet when a wave brings the first car).
+    GameObject* wave = Warning(hudRoot, "survivalWaveBanner", "WAVE 1", HexColor(0xD9720F, 0.92f), 2.5f);
+    wave->GetComponent<RectTransform>()->Place(kTop, kTop, {0.f, -250.f}, {780.f, 84.f});
+    refs.survivalWaveBanner = wave;
+    if (GameObject* label = wave->FindChild("Text")) refs.survivalWaveBannerText = label->GetComponent<Text>();
     ui.bossComingBar = Warning(hudRoot, "bossComingBar", "BOSS APPROACHING!", HexColor(0x7A1FA8, 0.92f), 3.5f);
 }
 

@@ -32,6 +32,9 @@ void Survival(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     ui.gameOverPanelSurvivalMode = m.root;
     refs.survivalKillsText = ScoreRow(m.card, "KILLS", Icon::Skull, kRed, -170.f);
     refs.survivalRewardText = ScoreRow(m.card, "SCORE", Icon::Star, kGold, -290.f);
+    Text* lasted = Label("Lasted", m.card, "", 40.f, HexColor(0xB8C2D6));
+    lasted->rectTransform()->Place(kTop, kTop, {0.f, -410.f}, {640.f, 60.f});
+    refs.survivalLastedText = lasted;
     const glm::vec2 size{360.f, 112.f};
     Button* retry = NamedButton(m.card, "btnRetry", "RETRY", kOrange, size, Icon::Retry);
     Place(retry, kBottom, kBottom, {-195.f, 40.f}, size);

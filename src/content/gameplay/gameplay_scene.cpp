@@ -16,6 +16,7 @@
 #include "game/match/health/reward_pannel_controller.h"
 #include "game/match/hud/player_drive_input.h"
 #include "game/match/modes/level_fail_controller_survival_mode.h"
+#include "game/match/modes/survival_hud.h"
 #include "game/progress/data_container.h"
 #include "game/world/pickups/move_towards_target_position.h"
 #include "content/gameplay/health_offer_model.h"
@@ -71,6 +72,11 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
         count->totalRewardText = refs.survivalRewardText;
         count->oobjectsToDisable = refs.survivalObjectsToDisable;
     }
+    // Survival's wave banner and the panel's last line; they stay quiet in the other modes.
+    auto* survival = reg.gameObject()->AddComponent<SurvivalHud>();
+    survival->waveBanner = refs.survivalWaveBanner;
+    survival->waveBannerText = refs.survivalWaveBannerText;
+    survival->lastedText = refs.survivalLastedText;
     // The video item's offer asks for the free-coins video.
     if (Button* b = refs.rewardedWatchVideoButton.Get()) b->onClick.AddListener(&rewarded_video::FreeCoins);
     // The flying coin counter heads for the coin display.

@@ -34,6 +34,9 @@ struct GameplayPanelRefs {
     // Survival game-over panel: the counted texts and the objects hidden while they count.
     engine::Ref<engine::Text> survivalKillsText, survivalRewardText;
     std::vector<engine::Ref<engine::GameObject>> survivalObjectsToDisable;
+    // Survival's own pieces: the panel's line of how long the run lasted, the wave banner.
+    engine::Ref<engine::Text> survivalLastedText, survivalWaveBannerText;
+    engine::Ref<engine::GameObject> survivalWaveBanner;
     // The flag-mode info panel's start button (bound to a plain start until the flag mode binds it).
     engine::Ref<engine::Button> flagStartButton;
     // Pause panel: settings and inventory (null when this build has none).

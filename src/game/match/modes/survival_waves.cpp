@@ -4,6 +4,7 @@
 #include "game/world/damage_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 #include "engine/core/time.h"
 
@@ -38,6 +39,7 @@ void SurvivalWaves::Update() {
     while (m_elapsed >= rules.waveSeconds * static_cast<float>(m_wave + 1)) {
         ++m_wave;
         changed = true;
+        engine::Log::Info("survival: wave {} at {:.1f} s", m_wave, m_elapsed);
         onWave.Invoke(m_wave);
     }
     if (changed) Apply();
