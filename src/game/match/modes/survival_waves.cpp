@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-
 #include "engine/core/time.h"
 
 #include <algorithm>
