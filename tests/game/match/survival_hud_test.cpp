@@ -61,6 +61,9 @@ TEST_F(SurvivalHudTest, EachWaveIsAnnouncedAndTheFailSaysHowLongTheRunLasted) {
     EXPECT_FALSE(banner->ActiveSelf());
     EXPECT_EQ(hud->lastedText->text(), SurvivalHud::LastedLine(waves->Elapsed(), 2));
     EXPECT_EQ(hud->lastedText->text().rfind("LASTED 0:2", 0), 0u) << hud->lastedText->text();
+    RunFor(20.f);
+    EXPECT_EQ(waves->Wave(), 2) << "the run is over: no more waves";
+    EXPECT_FALSE(banner->ActiveSelf());
 }
 
 TEST_F(SurvivalHudTest, ALevelWithoutWavesShowsNothing) {

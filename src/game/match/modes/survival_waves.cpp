@@ -1,5 +1,6 @@
 #include "game/match/modes/survival_waves.h"
 
+#include "game/match/game_state_handler.h"
 #include "game/world/ai_group.h"
 #include "game/world/damage_manager.h"
 
@@ -33,6 +34,8 @@ void SurvivalWaves::Update() {
             }
     }
     if (rules.waveSeconds <= 0.f) return;
+    // The run is over once the win or the fail has started: the last wave is the one it reached.
+    if (const GameStateHandler* state = GameStateHandler::Instance(); state && state->OutcomeDecided()) return;
     m_elapsed += engine::Time::DeltaTime();
     bool changed = false;
     while (m_elapsed >= rules.waveSeconds * static_cast<float>(m_wave + 1)) {
