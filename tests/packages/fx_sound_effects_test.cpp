@@ -14,7 +14,7 @@ namespace {
 class SoundEffectsTest : public EngineTest {};
 
 TEST_F(SoundEffectsTest, EveryGameNameHasClips) {
-    for (const char* name : {"EnemyKilled", "Perfect", "Explosion", "Stunt", "Success"}) {
+    for (const char* name : {"EnemyKilled", "Perfect", "Explosion", "Stunt", "Success", "Tally", "TallyDone"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(SoundEffects::Has(name));
         EXPECT_FALSE(SoundEffects::Clips(name).empty());

@@ -28,6 +28,8 @@ const std::map<std::string, std::vector<Layer>>& Table() {
         {"Perfect", {{"coin", 1.f}, {"pickup", 0.55f}}},
         {"Stunt", {{"pickup", 0.9f}}},
         {"Success", {{"purchase", 1.f}}},
+        {"Tally", {{"click", 0.45f}}},
+        {"TallyDone", {{"coin", 0.9f}}},
     };
     return table;
 }

@@ -9,6 +9,8 @@
 //   "Perfect"      coin + pickup              a bright reward for a great hit
 //   "Stunt"        pickup                     the rising arpeggio of a landed stunt
 //   "Success"      purchase                   the till of a good buy
+//   "Tally"        click (soft)               one step of a score counting up
+//   "TallyDone"    coin                       the count has arrived
 #include "engine/core/math.h"
 
 #include <deque>

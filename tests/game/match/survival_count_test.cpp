@@ -6,6 +6,8 @@
 #include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/progress/data_container.h"
 
+#include "packages/fx/sound_effects.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
@@ -99,19 +101,21 @@ TEST_F(SurvivalCountTest, KillsAndScoreCountUpToTheirEnds) {
         std::vector<std::string> killValues, scoreValues;
         // Frames each of the first kill values stands (two per step it lasts).
         std::vector<int> firstKillRuns;
+        int ticks;  // one soft click per counted step shown
     };
     const Case cases[] = {
-        {0, {"0"}, {"0"}, {}},
-        {30, Steps(0, 2, 30), Steps(0, 300, 4500), {2, 2, 2}},
+        {0, {"0"}, {"0"}, {}, 1},
+        {30, Steps(0, 2, 30), Steps(0, 300, 4500), {2, 2, 2}, 30},
         // Multiples of 7/15 truncated: 0, 0, 0, 1, 1, 2, ...
-        {7, Steps(0, 1, 7), Steps(0, 70, 1050), {6, 4, 4}},
-        {1, {"0", "1"}, Steps(0, 10, 150), {30}},
+        {7, Steps(0, 1, 7), Steps(0, 70, 1050), {6, 4, 4}, 30},
+        {1, {"0", "1"}, Steps(0, 10, 150), {30}, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kills << " kills");
         kills->SetText("-");
         score->SetText("-");
         const int wallet0 = wallet->Coins();
+        pkg::fx::SoundEffects::ClearHistory();
         const Watch w = Open(c.kills);
         EXPECT_EQ(Values(w.kills), c.killValues);
         EXPECT_EQ(Values(w.score), c.scoreValues);
@@ -120,6 +124,8 @@ TEST_F(SurvivalCountTest, KillsAndScoreCountUpToTheirEnds) {
         EXPECT_EQ(panel->Kills(), c.kills);
         EXPECT_EQ(panel->Score(), 150LL * c.kills);
         EXPECT_EQ(wallet->Coins(), wallet0) << "the score is shown, not paid";
+        EXPECT_EQ(pkg::fx::SoundEffects::PlayCount("Tally"), c.ticks);
+        EXPECT_EQ(pkg::fx::SoundEffects::PlayCount("TallyDone"), 1) << "and one chime when it has arrived";
         panel->gameObject()->SetActive(false);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "game/match/game_state_handler.h"
 
+#include "packages/fx/sound_effects.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
@@ -43,6 +45,7 @@ engine::Routine LevelFailControllerSurvivalMode::CountUp() {
     const float kills = static_cast<float>(m_kills);
     while (m_counter < kills) {
         Show(killsText, static_cast<long long>(m_counter));
+        pkg::fx::SoundEffects::Play("Tally");
         co_await TwoFrames();
         m_counter += kills / static_cast<float>(kSteps);
     }
@@ -52,6 +55,7 @@ engine::Routine LevelFailControllerSurvivalMode::CountUp() {
     m_score = static_cast<long long>(m_kills) * kScorePerKill;
     m_counter = 0.f;
     Show(totalRewardText, 0);
+    pkg::fx::SoundEffects::Play("Tally");
     co_await TwoFrames();
     if (m_score > 0) {
         const float score = static_cast<float>(m_score);
@@ -59,6 +63,7 @@ engine::Routine LevelFailControllerSurvivalMode::CountUp() {
             m_counter += score / static_cast<float>(kSteps);
             if (m_counter < score) {
                 Show(totalRewardText, static_cast<long long>(m_counter));
+                pkg::fx::SoundEffects::Play("Tally");
                 co_await TwoFrames();
             } else {
                 Show(totalRewardText, m_score);
@@ -69,5 +74,6 @@ engine::Routine LevelFailControllerSurvivalMode::CountUp() {
     }
 
     ShowButtons(true);
+    pkg::fx::SoundEffects::Play("TallyDone");
     m_finished = true;
 }
