@@ -58,7 +58,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--frames", frames, "Stop after N frames");
     cli.add_option("--seconds", o.seconds, "Stop after S unscaled seconds")->check(kFinite)->check(CLI::NonNegativeNumber);
-    cli.add_flag("--offline", o.offline, "Report no internet connection");
+    cli.add_flag("--offline", o.offline, "Report no internet connection (and no ad fills)");
+    cli.add_option("--ads-fill", o.adsFill, "Share of test ad loads that fill, 0..1")->check(kFinite)->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ads-latency", o.adsLatency, "Seconds a test ad load takes")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 60.0));
     cli.add_option("--report", o.report, "Print a report on exit")->check(CLI::IsMember({"json"}));
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_option("--screenshot", o.screenshot, "Write the last drawn frame to this PNG at exit");

@@ -29,6 +29,9 @@ struct Options {
     int matches = 0;          // end the run once this many matches are decided (0: no limit)
     bool automation = false;  // QA commands on standard input (docs/automation.md)
     int automationPort = -1;  // and on this loopback port (0: any free one); implies automation
+    // The test ad network's share of loads that fill and its load time (-1: data/ads.json's).
+    float adsFill = -1.f;
+    float adsLatency = -1.f;
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
 #include "engine/automation/automation.h"
+#include "packages/ads/test_network.h"
 #include "engine/core/log.h"
 #include "game/autoplay/autoplay_commands.h"
 
@@ -58,6 +59,11 @@ int Run(const Options& o) {
     cfg.seed = o.seed;
     cfg.offline = o.offline;
     engine::Engine eng(cfg);
+    // Kept over the settings file the content loads later.
+    pkg::ads::TestNetwork* ads = pkg::ads::TestNetwork::Current();
+    if (o.adsFill >= 0.f) ads->OverrideFill(o.adsFill);
+    if (o.adsLatency >= 0.f) ads->OverrideLatency(o.adsLatency);
+    ads->SetOffline(o.offline);
 
     try {
         content::RegisterAll(eng);

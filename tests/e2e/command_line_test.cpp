@@ -2,6 +2,8 @@
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 
+#include "engine/store/store.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,7 +29,10 @@ TEST(CommandLine, BadFlagsExitWithTwo) {
 TEST(CommandLine, HelpExitsZero) { EXPECT_EQ(RunGame("--help").code, 0); }
 
 TEST(CommandLine, HeadlessRunReportsJson) {
-    const GameRun r = RunGame("--headless --frames 90 --report json");
+    // A player who has answered the ad consent question: the clock runs from the first frame.
+    const auto dir = testing_support::MakeTempDir("crashfire-report");
+    engine::OpenStore(dir)->SetInt("IsConsentSetted", 1);
+    const GameRun r = testing_support::RunGameIn(dir, "--headless --frames 90 --report json");
     ASSERT_EQ(r.code, 0);
     const auto j = nlohmann::json::parse(r.out);
     for (const char* k : {"frames", "game_seconds", "wall_seconds", "frame_ms_p50", "frame_ms_p99", "peak_rss_mb"})

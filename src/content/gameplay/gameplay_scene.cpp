@@ -3,6 +3,7 @@
 // player's input, and the gameplay controller last (it starts the match when it wakes, so
 // everything it reaches must exist before it).
 #include "content/ad_services.h"
+#include "game/ads/ad_panel_components.h"
 #include "content/content.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/gameplay_stage.h"
@@ -77,6 +78,9 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
     survival->waveBanner = refs.survivalWaveBanner;
     survival->waveBannerText = refs.survivalWaveBannerText;
     survival->lastedText = refs.survivalLastedText;
+    // A lost match shows an interstitial as its panel opens (the gate spaces them).
+    for (GameObject* panel : {ui.gameOverPanel.Get(), ui.gameOverPanelSurvivalMode.Get()})
+        if (panel && !panel->ActiveSelf()) panel->AddComponent<ShowInterstitialAd>();
     // The video item's offer asks for the free-coins video.
     if (Button* b = refs.rewardedWatchVideoButton.Get()) b->onClick.AddListener(&rewarded_video::FreeCoins);
     // The flying coin counter heads for the coin display.
@@ -90,6 +94,8 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
 
 void BuildGameplayScene(bool freeDrive) {
     EnsureAdServices();
+    // Banners stay off the screen while a match runs.
+    BuildBannerVisibility(false);
     // Shots, blasts and wrecks come from the weapon pool: have it (and its templates) from the start.
     pkg::weapons::WeaponPool();
     GameObject* registry = GameObject::Create("GameplayRegistry");

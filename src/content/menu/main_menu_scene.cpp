@@ -1,4 +1,5 @@
 #include "content/ad_services.h"
+#include "content/menu/ad_panels.h"
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
@@ -55,6 +56,12 @@ void BuildMainMenuScene() {
     GameObject* rateUs = BuildRateUsPanel(dialogs);
     BuildQuitDialog(dialogs, menu, rateUs);
     BuildPolicyDialog(dialogs, menu);
+
+    // The native card sits in the main panel's free middle-left space, under the logo.
+    BuildNativeAdCard(menu->mainPanel.Get(), {0.f, 0.5f}, {70.f, 10.f}, {640.f, 400.f});
+    BuildAdsDebuggerButton(menu->settingsPanel.Get());
+    content::BuildBannerVisibility(true);
+    BuildConsentQuestion();
 }
 
 }  // namespace content

@@ -34,3 +34,12 @@ void ShowCustomNativeAds::OnEnable() {
 void ShouldGamePlayNativeBeShown::OnEnable() {
     if (engine::GameObject* panel = customGamePlayNativePanel.Get()) panel->SetActive(CustomNativeAdsOn());
 }
+
+void BannerVisibility::OnEnable() {
+    ShowAdsController* ads = ShowAdsController::Instance();
+    if (!ads) return;
+    if (bannersShown)
+        ads->ShowBannerAd();
+    else
+        ads->HideBannerAd();
+}

@@ -44,3 +44,13 @@ public:
 protected:
     void OnEnable() override;
 };
+
+// Shows the banners when its object becomes active, or hides them: the menus show them, a match
+// hides them. Banners that fill later keep that choice.
+class BannerVisibility : public engine::Component {
+public:
+    bool bannersShown = true;
+
+protected:
+    void OnEnable() override;
+};

@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay_bot.h"
 
+#include "game/ads/consent.h"
 #include "game/loading/scene_loader.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -20,6 +21,7 @@
 
 #include "engine/physics/collider.h"
 
+#include "packages/ads/mediation_sdk.h"
 #include "packages/vehicle/ai_driver.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -58,7 +60,38 @@ AutoplayBot* AutoplayBot::Begin() {
     return engine::GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
 }
 
+bool AutoplayBot::Ads() {
+    if (playMenus)
+        if (SetUserAccessValueForAdNetworkds* consent = SetUserAccessValueForAdNetworkds::Instance())
+            if (Shown(consent->consentPanelToEnable)) consent->SetConsentToYes();
+    if (!pkg::ads::MediationSdk::AdShowing()) return false;
+    // Watched to the end: a closed-early video would pay nothing. With the outcome panels left to
+    // a script, so are the ads they bring.
+    if (pressOutcome && pkg::ads::MediationSdk::CloseButtonShown()) pkg::ads::MediationSdk::PressClose();
+    return true;
+}
+
+bool AutoplayBot::HoldsTheRun() const {
+    if (!pressOutcome) return false;
+    if (pkg::ads::MediationSdk::AdShowing()) return true;
+    const GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    return reg && Shown(reg->ui.gameWinPanel) && Shown(reg->ui.watchVideo3xButton) && m_winVideoAsks < winVideoAsks;
+}
+
+bool AutoplayBot::WatchWinVideo(GameController& gc) {
+    const GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg || !Shown(reg->ui.watchVideo3xButton) || m_winVideoAsks >= winVideoAsks) return false;
+    const double now = engine::Time::RealTime();
+    if (now - m_lastWinVideoAsk >= winVideoRetry) {
+        m_lastWinVideoAsk = now;
+        ++m_winVideoAsks;
+        gc.ShowRewardedAdLevelWinPannel();
+    }
+    return true;
+}
+
 void AutoplayBot::Update() {
+    if (Ads()) return;
     // The scene's name first: looking for a menu that is not there is a search of every object.
     if (engine::Engine::Get().Scenes().ActiveSceneName() == Constants::mainMenuName && MainMenu::Instance()) {
         if (playMenus) Menus();
@@ -72,6 +105,8 @@ void AutoplayBot::Update() {
         m_panelSince = -1.0;
         m_pressed = false;
         m_retarget = 0.f;
+        m_winVideoAsks = 0;
+        m_lastWinVideoAsk = -1e9;
     }
     Drive(*gc);
     Panels(*gc);
@@ -180,7 +215,7 @@ void AutoplayBot::Panels(GameController& gc) {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     if (!reg) return;
     const UI& ui = reg->ui;
-    // Offers are declined at once: the bot watches no videos.
+    // Offers are declined at once: the only video the bot watches is the win's.
     if (Shown(ui.recoverHealthPannel)) {
         if (auto* offer = ui.recoverHealthPannel->GetComponent<HealthRecoveryPannel>())
             offer->CancelHealthFill();
@@ -205,6 +240,8 @@ void AutoplayBot::Panels(GameController& gc) {
         return;
     }
     if (m_pressed || !pressOutcome) return;
+    // A win's triple reward is watched first, then the bot presses on.
+    if (win && WatchWinVideo(gc)) return;
     const double now = engine::Time::RealTime();
     if (m_panelSince < 0.0) m_panelSince = now;
     if (now - m_panelSince < panelDelay) return;

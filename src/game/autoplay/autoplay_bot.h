@@ -36,6 +36,14 @@ public:
     bool playMenus = true;
     bool pressOutcome = true;
 
+    // Times the bot asks for the win panel's triple-reward video (a first ask may only start
+    // the load), a real second apart.
+    int winVideoAsks = 4;
+    float winVideoRetry = 1.f;
+
+    // True while the bot still waits on an ad: one on screen, or the win panel's video.
+    bool HoldsTheRun() const;
+
     // The run's bot, made the first time.
     static AutoplayBot* Begin();
     static AutoplayBot* Current() { return Instance(); }
@@ -46,6 +54,11 @@ protected:
 private:
     void Drive(GameController& gc);
     void Panels(GameController& gc);
+    // Answers the consent question; closes a full-screen ad once it can be closed. True while an
+    // ad is on screen (nothing else is pressed then).
+    bool Ads();
+    // Asks for the triple-reward video while it is offered and asks are left.
+    bool WatchWinVideo(GameController& gc);
     // One press on whatever menu screen is up.
     void Menus();
     engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
@@ -59,4 +72,6 @@ private:
     bool m_pressed = false;
     float m_retarget = 0.f;
     double m_lastMenuPress = -1e9;
+    int m_winVideoAsks = 0;
+    double m_lastWinVideoAsk = -1e9;
 };

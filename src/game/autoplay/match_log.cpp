@@ -1,5 +1,6 @@
 #include "game/autoplay/match_log.h"
 
+#include "game/autoplay/autoplay_bot.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
@@ -60,7 +61,12 @@ void MatchLog::Update() {
     GameController* gc = GameController::Instance();
     if (!gc || gc->StartedMode() < 0) return;
     if (gc != m_match.Get()) Track(gc);
-    if (m_decided) return;
+    if (m_decided) {
+        // What the outcome panel still pays (the win's video) belongs to this match.
+        if (!m_records.empty()) m_records.back().coins_after = Balance();
+        if (m_quitPending) QuitWhenSettled();
+        return;
+    }
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     GameStateHandler* state = GameStateHandler::Instance();
     if (!reg || !state) return;
@@ -84,8 +90,17 @@ void MatchLog::Decide(const char* outcome) {
     engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {:.1f} s)",
                       m_records.size(), m_current.mode, m_current.level, m_current.truck, outcome, m_current.kills,
                       m_current.target, m_current.coins_before, m_current.coins_after, m_current.game_seconds);
-    if (matchesToPlay > 0 && static_cast<int>(m_records.size()) >= matchesToPlay)
-        if (engine::Engine* e = engine::Engine::TryGet()) e->App().Quit();
+    if (matchesToPlay > 0 && static_cast<int>(m_records.size()) >= matchesToPlay) {
+        m_quitPending = true;
+        QuitWhenSettled();
+    }
+}
+
+void MatchLog::QuitWhenSettled() {
+    // A bot that is still watching the outcome's video gets to finish it.
+    if (const AutoplayBot* bot = AutoplayBot::Current(); bot && bot->HoldsTheRun()) return;
+    m_quitPending = false;
+    if (engine::Engine* e = engine::Engine::TryGet()) e->App().Quit();
 }
 
 std::string MatchLog::RecordsJson() const {

@@ -43,9 +43,11 @@ protected:
 private:
     void Track(GameController* gc);
     void Decide(const char* outcome);
+    void QuitWhenSettled();
 
     engine::Ref<GameController> m_match;
     bool m_decided = false;
+    bool m_quitPending = false;
     MatchRecord m_current;
     double m_startTime = 0.0;
     std::vector<MatchRecord> m_records;

@@ -5,7 +5,10 @@
 #include "game/ads/applovin_ads_controller.h"
 #include "game/ads/internet_reachability.h"
 #include "game/ads/show_ads_controller.h"
+#include "game/ads/show_ads_flag_server_download.h"
 #include "game/progress/data_container.h"
+#include "packages/ads/mediation_sdk.h"
+#include "packages/ads/test_network.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -14,6 +17,10 @@
 #include <vector>
 
 namespace ads_testing {
+
+// Well formed, and no publisher's.
+inline const char* const kTestSdkKey =
+    "TestKey000000000000000000000000000000000000000000000000000000000000000000000000";
 
 class ReadyAdapter : public ApplovinAdsController {
 public:
@@ -26,6 +33,13 @@ public:
         return Ask(AdKind::RewardedInterstitial, rewardedInterstitialReady);
     }
     int Asked(AdKind k) const { return asked[static_cast<int>(k)]; }
+
+protected:
+    // The "loaded" ads live here, not in the SDK; a show hands nothing on.
+    bool AdReady(AdKind k) override {
+        return k == AdKind::Interstitial ? interstitialReady : k == AdKind::Rewarded ? rewardedReady : rewardedInterstitialReady;
+    }
+    void IssueShow(AdKind) override {}
 
 private:
     bool Ask(AdKind k, bool ready) {
@@ -46,6 +60,10 @@ public:
     void ShowBannerAd() override {
         if (failShow) throw std::runtime_error("banner view is gone");
     }
+
+protected:
+    // Readiness is the test's to set (isAdmobInitialized), so the real SDK is not started.
+    void Start() override {}
 };
 
 // The gate and both networks, as one scene object each; the class-wide state is reset after.
@@ -54,9 +72,22 @@ struct AdNetworks {
     ReadyAdapter* adapter = nullptr;
     BannerNetwork* banner = nullptr;
 
+    ShowAdsFlag_ServerDownload* flags = nullptr;
+
+    // The mediation SDK has started and the remote flags are in, as after a good start.
     void Build() {
+        pkg::ads::NetworkSettings settings;
+        settings.startSeconds = 0.f;
+        settings.sdkKey = kTestSdkKey;
+        pkg::ads::TestNetwork::Current()->Configure(settings);
+        pkg::ads::MediationSdk::SetSdkKey(kTestSdkKey);
+        pkg::ads::MediationSdk::InitializeSdk();
+        pkg::ads::TestNetwork::Current()->Advance(0.0);
+        flags = engine::GameObject::Create("AdsFlags")->AddComponent<ShowAdsFlag_ServerDownload>();
+        flags->dataDownloadedFromServerFlag = true;
         gate = engine::GameObject::Create("Ads")->AddComponent<ShowAdsController>();
         adapter = engine::GameObject::Create("Applovin")->AddComponent<ReadyAdapter>();
+        adapter->SdkKey = kTestSdkKey;
         banner = engine::GameObject::Create("Admob")->AddComponent<BannerNetwork>();
     }
     static void ResetClassState() {

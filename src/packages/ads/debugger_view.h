@@ -1,0 +1,29 @@
+#pragma once
+// The mediation SDK's debugger screen: whether the SDK started, whether an SDK key is set (never
+// the key), the consent, and every ad unit with its kind, state, last error, loads and shows.
+// Refreshed each frame; its close button removes it.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace pkg::ads {
+
+class DebuggerView : public engine::Component {
+public:
+    static constexpr int kSortOrder = 32100;
+    static engine::GameObject* Open();
+    // The listing as drawn, one line per row.
+    std::string Listing() const;
+
+protected:
+    void Update() override;
+
+private:
+    engine::Ref<engine::Text> m_text;
+};
+
+}  // namespace pkg::ads
