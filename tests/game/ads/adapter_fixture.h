@@ -41,6 +41,11 @@ protected:
         s.startSeconds = start;
         s.rewardedSeconds = 3.f;
         s.interstitialSeconds = 1.f;
+        s.creatives.resize(2);
+        s.creatives[0].id = "alpha";
+        s.creatives[0].title = "Alpha Rally";
+        s.creatives[1].id = "beta";
+        s.creatives[1].title = "Beta Wrecks";
         pkg::ads::TestNetwork::Current()->Configure(s);
         wallet = engine::GameObject::Create("Wallet")->AddComponent<Data_Container>();
         flags = engine::GameObject::Create("Flags")->AddComponent<ShowAdsFlag_ServerDownload>();
