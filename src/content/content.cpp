@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/ads_demo.h"
 #include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/menu/menu_content.h"
@@ -57,6 +58,8 @@ void RegisterAll(engine::Engine& e) {
     e.Scenes().Register("Drive", [](engine::SceneBuilder& b) { b.Step([] { BuildDriveDemo(); }); });
     // The weapon and effects packages firing at breakable props.
     e.Scenes().Register("WeaponsDemo", [](engine::SceneBuilder& b) { b.Step([] { BuildWeaponsDemo(); }); });
+    // The menu with the test ad network's banners, native card, full-screen ads and debugger.
+    RegisterAdsDemoScenes(e);
 }
 
 const char* DefaultFirstScene(engine::Engine& e) { return e.Scenes().Has("MainMenu") ? "MainMenu" : ""; }

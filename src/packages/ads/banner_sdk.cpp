@@ -62,22 +62,29 @@ engine::GameObject* BuildBanner(const std::string& unit, AdSize size, AdPosition
     RawImage* sky = frame->gameObject()->AddComponent<RawImage>();
     sky->SetTexture(CreativePicture(c, 256, 40));
     const float h = static_cast<float>(size.height);
-    Text* title = CreateText("Title", frame->gameObject(), c.title, std::min(20.f, h * 0.36f), glm::vec4(1.f),
+    // A tag row, the title, then a line of body text; the button on the right.
+    Image* tag = CreatePanel("TestAdTag", frame->gameObject(), glm::vec4(1.f, 0.85f, 0.15f, 1.f), 4);
+    tag->rectTransform()->Place({0.f, 1.f}, {0.f, 1.f}, {6.f, -2.f}, {40.f, 11.f});
+    CreateText("Label", tag->gameObject(), "Test Ad", 8.f, glm::vec4(0.1f, 0.1f, 0.1f, 1.f));
+    Text* title = CreateText("Title", frame->gameObject(), c.title, std::min(14.f, h * 0.28f), glm::vec4(1.f),
                              TextAnchor::MiddleLeft);
     title->fontStyle = FontStyle::Bold;
-    title->outlineWidth = 1.f;
-    title->rectTransform()->Stretch({10.f, h * 0.3f, 90.f, 2.f});
-    Text* body = CreateText("Body", frame->gameObject(), c.body, std::min(12.f, h * 0.22f),
-                            glm::vec4(1.f, 1.f, 1.f, 0.9f), TextAnchor::MiddleLeft);
-    body->outlineWidth = 0.8f;
-    body->rectTransform()->Stretch({10.f, 2.f, 90.f, h * 0.62f});
+    title->outlineWidth = 0.8f;
+    title->wrap = false;
+    title->rectTransform()->Stretch({8.f, h * 0.38f, 100.f, 13.f});
+    Text* body = CreateText("Body", frame->gameObject(), c.body, std::min(9.f, h * 0.18f), glm::vec4(1.f, 1.f, 1.f, 0.92f),
+                            TextAnchor::UpperLeft);
+    body->outlineWidth = 0.6f;
+    body->rectTransform()->Stretch({8.f, 2.f, 100.f, h * 0.64f});
     Button* cta = CreateButton("CallToAction", frame->gameObject(), c.callToAction, glm::vec4(c.accent, 1.f));
-    cta->rectTransform()->Place({1.f, 0.5f}, {1.f, 0.5f}, {-6.f, 0.f}, {78.f, std::min(34.f, h - 10.f)});
+    cta->rectTransform()->Place({1.f, 0.5f}, {1.f, 0.5f}, {-6.f, 0.f}, {86.f, std::min(30.f, h - 12.f)});
     if (Transform* l = cta->transform().Find("Label"))
-        if (Text* t = l->gameObject()->GetComponent<Text>()) t->fontSize = 13.f;
-    Image* tag = CreatePanel("TestAdTag", frame->gameObject(), glm::vec4(1.f, 0.85f, 0.15f, 1.f), 4);
-    tag->rectTransform()->Place({0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, {44.f, 12.f});
-    CreateText("Label", tag->gameObject(), "Test Ad", 9.f, glm::vec4(0.1f, 0.1f, 0.1f, 1.f));
+        if (Text* t = l->gameObject()->GetComponent<Text>()) {
+            t->fontSize = 11.f;
+            t->outlineWidth = 0.8f;
+            t->wrap = false;
+            t->bestFit = false;
+        }
     return canvas;
 }
 

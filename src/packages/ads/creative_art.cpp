@@ -25,20 +25,25 @@ float Emblem(const std::string& art, glm::vec2 p, glm::vec2 c, float r) {
         const float hub = glm::length(d) - r * 0.22f;
         return std::min({ring, std::max(spoke, glm::length(d) - r * 0.7f), hub});
     }
+    auto bar = [&](glm::vec2 a, glm::vec2 b, float w) {
+        const glm::vec2 pa = p - a, ba = b - a;
+        const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
+        return glm::length(pa - ba * h) - w;
+    };
     if (art == "bolt") {
-        // Two slanted bars make a lightning bolt.
-        auto bar = [&](glm::vec2 a, glm::vec2 b, float w) {
-            const glm::vec2 pa = p - a, ba = b - a;
-            const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
-            return glm::length(pa - ba * h) - w;
-        };
-        return std::min(bar(c + glm::vec2(r * 0.35f, -r), c + glm::vec2(-r * 0.25f, r * 0.1f), r * 0.16f),
-                        bar(c + glm::vec2(r * 0.25f, -r * 0.1f), c + glm::vec2(-r * 0.35f, r), r * 0.16f));
+        // A zig-zag of three strokes, rows running downwards.
+        const glm::vec2 a = c + glm::vec2(r * 0.4f, -r), b = c + glm::vec2(-r * 0.3f, r * 0.08f);
+        const glm::vec2 d = c + glm::vec2(r * 0.3f, -r * 0.08f), e = c + glm::vec2(-r * 0.4f, r);
+        return std::min({bar(a, b, r * 0.13f), bar(b, d, r * 0.13f), bar(d, e, r * 0.13f)});
     }
     if (art == "flame") {
-        const glm::vec2 d = (p - c) / r;
-        const float body = glm::length(glm::vec2(d.x * (1.3f + d.y * 0.5f), d.y * 0.8f)) - 0.75f;
-        return body * r;
+        // Three tongues, narrow at the top (rows run downwards).
+        auto tongue = [&](glm::vec2 at, float size) {
+            const glm::vec2 d = (p - at) / size;
+            return (glm::length(glm::vec2(d.x * (1.5f - d.y * 0.9f), d.y * 0.62f)) - 0.62f) * size;
+        };
+        return std::min({tongue(c, r), tongue(c + glm::vec2(-r * 0.55f, r * 0.35f), r * 0.55f),
+                         tongue(c + glm::vec2(r * 0.55f, r * 0.35f), r * 0.55f)});
     }
     return engine::SdStar(p, c, r, r * 0.45f, 5);
 }

@@ -5,6 +5,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class GameObject;
 class Text;
@@ -23,7 +26,11 @@ protected:
     void Update() override;
 
 private:
-    engine::Ref<engine::Text> m_text;
+    static constexpr int kRows = 12;
+    static constexpr int kColumns = 6;
+    engine::Ref<engine::Text> m_status;
+    // Unit rows: kind, unit, state, loads, shows, last error.
+    std::vector<engine::Ref<engine::Text>> m_cells;
 };
 
 }  // namespace pkg::ads
