@@ -163,6 +163,38 @@ TEST_F(AdapterTest, ARewardIsGrantedOncePerCompletedShowOnTheMainThread) {
     }
 }
 
+// Spacing on game time against a network that always has an ad ready: after a rewarded video, the
+// next is refused for 30 s (and starts nothing), then shown; an interstitial keeps its own 10 s.
+TEST_F(AdapterTest, ShowsAreSpacedOnGameTimeWithAReadyAdEveryTime) {
+    Build(1.f, 0.1f);
+    Switches(true, true, false);
+    RunFrames(2);
+    FlagsArrive();
+    RunFor(0.3f);
+    auto showAndClose = [&](bool rewarded) {
+        rewarded ? gate->ShowRewardedAd() : gate->ShowInterstitialAd();
+        const bool shown = MediationSdk::AdShowing();
+        if (shown) NetworkControl::ForceClosed(rewarded ? "video" : "inter");
+        RunFor(0.3f);  // the next one loads
+        return shown;
+    };
+    const double t0 = engine::Time::GameTime();
+    ASSERT_TRUE(showAndClose(true));
+    EXPECT_NEAR(gate->lastTimeRewardedAdCalled, t0, 0.02);
+    EXPECT_TRUE(showAndClose(false)) << "the kinds keep their own times";
+    const struct {
+        double at;  // game seconds after the first video
+        bool rewarded, shown;
+    } steps[] = {{5.0, true, false}, {9.0, false, false}, {10.7, false, true}, {29.5, true, false}, {30.5, true, true}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.at);
+        while (engine::Time::GameTime() < t0 + st.at) RunFrames(1);
+        const int loads = Loads(st.rewarded ? "video" : "inter");
+        EXPECT_EQ(showAndClose(st.rewarded), st.shown);
+        if (!st.shown) { EXPECT_EQ(Loads(st.rewarded ? "video" : "inter"), loads) << "a refusal starts no load"; }
+    }
+}
+
 TEST_F(AdapterTest, AKindSetUpOnDemandBeforeTheFlagsIsNotSetUpAgain) {
     Build();
     Switches(false, true, false);
