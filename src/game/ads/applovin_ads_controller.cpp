@@ -7,6 +7,7 @@
 
 #include "packages/ads/mediation_sdk.h"
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/runtime/engine.h"
@@ -80,6 +81,8 @@ void ApplovinAdsController::Start() {
 }
 
 bool ApplovinAdsController::IsInternetAvailable() const { return InternetReachability::IsReachable(); }
+
+bool ApplovinAdsController::AdCoversTheGame() { return engine::Context::TryGet() && MediationSdk::AdShowing(); }
 
 const std::string& ApplovinAdsController::UnitId(Kind kind) const {
     switch (kind) {

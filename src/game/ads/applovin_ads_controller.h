@@ -52,6 +52,8 @@ public:
     void RewardEarned();
 
     bool IsInternetAvailable() const;
+    // A full-screen ad covers the game (a phone pauses the game under it).
+    static bool AdCoversTheGame();
 
     int ShowsIssued(AdKind kind) const { return m_shows[static_cast<int>(kind)]; }
     bool KindSetUp(AdKind kind) const { return m_setUp[static_cast<int>(kind)]; }

@@ -2,6 +2,13 @@
 // (killing a truck below zero), a rewarded video heals, and a late reward pays nothing.
 #include "health_fixture.h"
 
+#include "game/ads/applovin_ads_controller.h"
+#include "game/ads/internet_reachability.h"
+#include "game/ads/show_ads_controller.h"
+#include "game/ads/show_ads_flag_server_download.h"
+#include "packages/ads/mediation_sdk.h"
+#include "packages/ads/test_network.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -171,6 +178,57 @@ TEST_F(HealthTest, ASecondRaiseWhileOpenDoesNotRestartTheCountdown) {
     state->recoveryHealthPanelPopUpFlag = false;
     gc->IsNearToDieDangerHealthZone();
     EXPECT_EQ(Seconds(), "10");
+}
+
+}  // namespace
+}  // namespace health_testing
+
+namespace health_testing {
+namespace {
+
+// With a real video on the test network: the offer's countdown waits while the video covers the
+// game (15 s, longer than the offer's 10), so a watched video still heals.
+TEST_F(HealthTest, TheCountdownWaitsWhileTheVideoCoversTheGame) {
+    const char* key = "HealthOfferKey00000000000000000000000000000000000000000000000000000000000000000";
+    pkg::ads::NetworkSettings s;
+    s.sdkKey = key;
+    s.startSeconds = 0.f;
+    s.latencySeconds = 0.1f;
+    s.rewardedSeconds = 15.f;
+    pkg::ads::TestNetwork::Current()->Configure(s);
+    InternetReachability::OverrideForTests(true);
+    engine::GameObject::Create("Flags")->AddComponent<ShowAdsFlag_ServerDownload>()->dataDownloadedFromServerFlag = true;
+    ShowAdsController* gate = ShowAdsController::Instance();
+    if (!gate) gate = engine::GameObject::Create("Ads")->AddComponent<ShowAdsController>();
+    gate->showRewardedAdsFlag = true;
+    engine::GameObject* go = engine::GameObject::Create("Applovin");
+    go->SetActive(false);
+    auto* adapter = go->AddComponent<ApplovinAdsController>();
+    adapter->SdkKey = key;
+    adapter->RewardedAdUnitId = "video";
+    go->SetActive(true);
+    RunReal(0.2f);
+    gate->InitialAdsCallForAllNetworks();
+    RunReal(0.3f);
+    ASSERT_TRUE(pkg::ads::MediationSdk::IsRewardedAdReady("video"));
+
+    PlayerPrefsHandler::SetHealthCount(2);
+    RaiseOfferAt(4.f);
+    RunReal(3.f);
+    ASSERT_EQ(Seconds(), "7");
+    offer->ConfirmToWatchVideo();
+    ASSERT_TRUE(pkg::ads::MediationSdk::AdShowing());
+    RunReal(14.f);
+    EXPECT_TRUE(offer->gameObject()->ActiveInHierarchy()) << "still open behind the video";
+    EXPECT_EQ(Seconds(), "7");
+    RunReal(1.5f);
+    ASSERT_TRUE(pkg::ads::MediationSdk::CloseButtonShown());
+    pkg::ads::MediationSdk::PressClose();
+    RunFrames(2, kDt);
+    EXPECT_FLOAT_EQ(truck->HP, 100.f);
+    EXPECT_FALSE(offer->gameObject()->ActiveInHierarchy());
+    EXPECT_EQ(PlayerPrefsHandler::HealthCount(), 2);
+    EXPECT_EQ(fails, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/match/health/health_recovery_pannel.h"
 
+#include "game/ads/applovin_ads_controller.h"
 #include "game/ads/show_ads_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -55,6 +56,12 @@ engine::Routine HealthRecoveryPannel::Countdown() {
     // Real seconds: game time stands still while the offer is up.
     for (;;) {
         co_await engine::WaitReal(1.f);
+        // The video asked for covers the game, which a phone pauses beneath it: the offer's
+        // seconds do not run out while the player watches.
+        if (ApplovinAdsController::AdCoversTheGame()) {
+            co_await engine::Until([] { return !ApplovinAdsController::AdCoversTheGame(); });
+            continue;
+        }
         --_time;
         ShowTime();
         if (_time <= 0) {
