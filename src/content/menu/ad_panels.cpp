@@ -92,9 +92,10 @@ GameObject* BuildNativeAdCard(GameObject* parent, glm::vec2 anchor, glm::vec2 po
 }
 
 Button* BuildAdsDebuggerButton(GameObject* parent) {
-    Button* b = BigButton(parent, "btnAdsDebugger", "AD DEBUGGER", kSlate, kBottomLeft, {40.f, 40.f}, {330.f, 80.f},
-                          [] {}, 30.f);
-    b->rectTransform()->SetPivot({0.f, 0.f});
+    // Under the settings card's bottom-right corner, clear of the card.
+    Button* b = BigButton(parent, "btnAdsDebugger", "AD DEBUGGER", kSlate, kBottomRight, {-30.f, 10.f}, {280.f, 60.f},
+                          [] {}, 26.f);
+    b->rectTransform()->SetPivot({1.f, 0.f});
     b->gameObject()->AddComponent<ShowMediationDebugger>();
     return b;
 }
