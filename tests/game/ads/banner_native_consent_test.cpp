@@ -5,6 +5,7 @@
 #include "game/ads/ad_panel_components.h"
 #include "game/ads/consent.h"
 #include "game/ads/native_ads_controller.h"
+#include "game/ads/testing_script.h"
 
 #include "engine/app/app_services.h"
 #include "engine/render/ui_draw_list.h"
@@ -259,6 +260,30 @@ TEST_F(AdapterTest, TheDebuggerButtonOpensTheSdksDebugger) {
     g->AddComponent<ShowMediationDebugger>();
     b->Click();
     EXPECT_TRUE(pkg::ads::MediationSdk::MediationDebuggerShown());
+}
+
+}  // namespace
+}  // namespace ads_testing
+
+namespace ads_testing {
+namespace {
+
+TEST_F(AdapterTest, TheDiagnosticOverlayShowsTheLoadsInFlight) {
+    Build(1.f, 1.f);
+    Switches(true, false, true);
+    RunFrames(2);
+    engine::GameObject* g = engine::GameObject::Create("Overlay");
+    auto* overlay = g->AddComponent<TestingScript>();
+    overlay->a = engine::GameObject::Create("A")->AddComponent<engine::Text>();
+    overlay->b = engine::GameObject::Create("B")->AddComponent<engine::Text>();
+    overlay->c = engine::GameObject::Create("C")->AddComponent<engine::Text>();
+    FlagsArrive();
+    RunFrames(1);
+    EXPECT_EQ(overlay->a->text(), "isInterstitialInProgress True");
+    EXPECT_EQ(overlay->b->text(), "isRewardedInProgress False");
+    EXPECT_EQ(overlay->c->text(), "isRewardedInterstitialInProgress True");
+    RunFor(1.1f);
+    EXPECT_EQ(overlay->a->text(), "isInterstitialInProgress False");
 }
 
 }  // namespace
