@@ -6,6 +6,7 @@
 #include "packages/ads/debugger_view.h"
 #include "packages/ads/network_control.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
@@ -187,6 +188,21 @@ TEST_F(AdsTest, AShowNeedsAReadyUnitAndAnEmptyScreen) {
     MediationSdk::PressClose();
     EXPECT_FALSE(MediationSdk::AdShowing());
     EXPECT_EQ(Count("reward"), 0) << "interstitials pay nothing";
+}
+
+TEST_F(AdsTest, TheGamesSoundIsHeldWhileAnAdIsUp) {
+    Start();
+    for (bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore);
+        engine::AudioListener::SetPause(pausedBefore);
+        MediationSdk::LoadInterstitial("inter");
+        RunFor(0.6f);
+        MediationSdk::ShowInterstitial("inter");
+        EXPECT_TRUE(engine::AudioListener::Paused());
+        NetworkControl::ForceClosed("inter");
+        RunFrames(1);
+        EXPECT_EQ(engine::AudioListener::Paused(), pausedBefore) << "as the game had it";
+    }
 }
 
 TEST_F(AdsTest, ForcedEventsDriveAUnitWithoutWaiting) {

@@ -3,6 +3,7 @@
 #include "packages/ads/creative_art.h"
 #include "packages/ads/mediation_state.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -32,6 +33,8 @@ FullscreenAdView* FullscreenAdView::Open(const std::string& unit, AdFormat forma
     v->m_format = format;
     v->m_showId = showId;
     v->m_seconds = seconds;
+    v->m_soundWasPaused = engine::AudioListener::Paused();
+    engine::AudioListener::SetPause(true);
     v->Build(creative);
     v->Tick(0.f);
     return v;
@@ -84,6 +87,8 @@ float FullscreenAdView::SecondsLeft() const { return m_seconds > m_elapsed ? m_s
 void FullscreenAdView::Finish() { Tick(m_seconds - m_elapsed); }
 
 void FullscreenAdView::Update() { Tick(engine::Time::UnscaledDeltaTime()); }
+
+void FullscreenAdView::OnDestroy() { engine::AudioListener::SetPause(m_soundWasPaused); }
 
 void FullscreenAdView::Tick(float dt) {
     if (m_closeShown) return;

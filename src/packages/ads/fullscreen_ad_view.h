@@ -30,6 +30,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Build(const Creative& creative);
@@ -42,6 +43,8 @@ private:
     float m_seconds = 5.f;
     float m_elapsed = 0.f;
     bool m_closeShown = false;
+    // The game's sound is held while the ad plays, as the phone holds the app under it.
+    bool m_soundWasPaused = false;
     engine::Ref<engine::Text> m_countdown;
     engine::Ref<engine::GameObject> m_close;
 };
