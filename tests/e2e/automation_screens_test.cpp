@@ -83,12 +83,20 @@ TEST(AutomationScreens, FirstStartThroughThePolicyModeShowroomAndLevelRowToAWonM
     // Enough for the first truck on sale and not the second; stored before the menu is built.
     s.SetPref("Coins", 3000);
     s.WaitScene("MainMenu");
+    // The ad consent question is up first, over everything, until it is answered; its answer is kept.
+    s.WaitActive("ConsentCanvas/ConsentPanel");
+    EXPECT_NE(s.Refused({{"cmd", "click"}, {"name", "btnPlay"}})["error"].get<std::string>().find("covered"),
+              std::string::npos);
+    EXPECT_TRUE(s.Pref("IsConsentSetted").is_null());
+    s.Click("btnConsentYes");
+    EXPECT_FALSE(s.Active("ConsentCanvas/ConsentPanel"));
+    EXPECT_EQ(s.Pref("IsConsentSetted"), 1);
+    EXPECT_EQ(s.Pref("ConsentValue"), 1);
     EXPECT_TRUE(s.Active("MenuCanvas/MainPanel"));
     EXPECT_EQ(s.Text("MenuCanvas/MainPanel/Coins/Text"), "3,000");
 
-    // The policy question comes with the first press of play, and its answer is kept.
+    // Then the policy question (up since the menu started, under the consent), and its answer is kept.
     EXPECT_TRUE(s.Pref("PrivacyPolicy").is_null());
-    s.Click("btnPlay");
     EXPECT_TRUE(s.Active("DialogCanvas/PolicyPanel"));
     // Declining asks again over the question, which no finger reaches meanwhile.
     s.Click("btnDecline");
@@ -212,6 +220,7 @@ TEST(AutomationScreens, SettingsChangesPersistAcrossARestart) {
         AutomationClient client(dir);
         Session s(client);
         s.SetPref("PrivacyPolicy", 1);
+        s.SetPref("IsConsentSetted", 1);
         s.WaitScene("MainMenu");
         s.Click("btnSettings");
         s.WaitActive("DialogCanvas/SettingsPanel");
