@@ -8,6 +8,7 @@
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
 #include "engine/automation/automation.h"
+#include "packages/ads/ad_commands.h"
 #include "packages/ads/test_network.h"
 #include "engine/core/log.h"
 #include "game/autoplay/autoplay_commands.h"
@@ -97,6 +98,7 @@ int Run(const Options& o) {
         ac.dt = o.dt;
         automation = std::make_unique<engine::automation::Automation>(eng, ac);
         RegisterAutoplayCommands(*automation);
+        pkg::ads::RegisterAdCommands(*automation);
         std::string error;
         if (!automation->Start(&error)) {
             std::fprintf(stderr, "crashfire: --automation-port: %s\n", error.c_str());
