@@ -63,6 +63,8 @@ struct UI {
     Obj enemyBar;
     Txt timerText, flagsCountText;
     Obj enemiesComingBar, bossComingBar;
+    // The truck's rocket and shield kit buttons
+    Obj RocketButton, ShieldButton;
     // Kills
     Txt totalKillText, targetKillText;
     Obj killPopUp;
@@ -158,6 +160,8 @@ public:
     const engine::Ref<SoundMangerGP>& SoundManagerGp() const override { return soundManagerGp; }
     engine::AudioClip* TrainHitClip() const override { return prefabsContainer.trainHitClip; }
     const std::vector<std::string>& RewardsOnKill() const override { return prefabsContainer.rewardsOnKill; }
+    void AdoptIndicationCanvas(engine::GameObject* canvas) override { ui.indicationCanvas = canvas; }
+    engine::Ref<engine::GameObject> KitButton(bool rocket) const override { return rocket ? ui.RocketButton : ui.ShieldButton; }
 
 protected:
     void Awake() override;

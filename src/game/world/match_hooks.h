@@ -40,6 +40,10 @@ public:
     virtual engine::AudioClip* TrainHitClip() const = 0;
     // Templates a dead enemy (or a timed reward) leaves behind, picked uniformly.
     virtual const std::vector<std::string>& RewardsOnKill() const = 0;
+    // The enemy indicators made their own canvas: the match shows and hides it from now on.
+    virtual void AdoptIndicationCanvas(engine::GameObject* /*canvas*/) {}
+    // The HUD's rocket (true) or shield button of the truck's kit; empty where the HUD has none.
+    virtual engine::Ref<engine::GameObject> KitButton(bool /*rocket*/) const { return {}; }
 };
 
 // The match's flags the world reads.

@@ -1,0 +1,182 @@
+// The small vehicle utilities: the in-air balancer, the placement reset, the rocket and shield kit,
+// the respawn trigger and the direction diagnostic.
+#include "support/physics_fixture.h"
+
+#include "game/world/health/shield_controller.h"
+#include "game/world/utilities/balance_car.h"
+#include "game/world/utilities/car_controller.h"
+#include "game/world/utilities/check_directions.h"
+#include "game/world/utilities/reset_position_on_enable.h"
+#include "game/world/utilities/respawn.h"
+
+#include "packages/vehicle/vehicle_builder.h"
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/wheel_collider.h"
+
+#include "engine/core/world.h"
+
+namespace {
+
+using engine::GameObject;
+
+class UtilitiesTest : public testing_support::PhysicsTest {
+protected:
+    // A package-built truck standing at `at`, optionally with a balancer.
+    GameObject* Truck(glm::vec3 at) {
+        GameObject* root = GameObject::Create("Truck");
+        root->SetActive(false);
+        root->transform().SetPosition(at);
+        root->AddComponent<engine::Rigidbody>()->SetMass(1500.f);
+        auto* vc = root->AddComponent<pkg::vehicle::VehicleController>();
+        pkg::vehicle::BuildTruckParts(root, *vc, vc->tuning);
+        return root;
+    }
+};
+
+TEST_F(UtilitiesTest, TheBalancerLevelsAnAirborneTruckAndLetsGoOnTheGround) {
+    Ground(0.f, 60.f);
+    GameObject* t = Truck({0.f, 1.2f, 0.f});
+    auto* balance = t->AddComponent<BalanceCar>();
+    balance->speed = 3.f;
+    t->SetActive(true);
+    StepFor(1.5f);
+    auto* body = t->GetComponent<engine::Rigidbody>();
+    EXPECT_FLOAT_EQ(body->AngularDrag(), BalanceCar::kGroundedDrag) << "on its wheels";
+
+    // Thrown high, nose up and rolled: the balancer brings pitch and roll back, keeps the heading.
+    body->SetPosition({0.f, 40.f, 0.f});
+    body->SetVelocity(glm::vec3(0.f));
+    body->SetRotation(engine::EulerToQuat({35.f, 60.f, 25.f}));
+    Steps(2);
+    EXPECT_FLOAT_EQ(body->AngularDrag(), 20.f) << "no wheel touches";
+    const float tiltBefore = glm::degrees(std::acos(std::clamp(t->transform().Up().y, -1.f, 1.f)));
+    StepFor(1.f);
+    const float tiltAfter = glm::degrees(std::acos(std::clamp(t->transform().Up().y, -1.f, 1.f)));
+    EXPECT_LT(tiltAfter, tiltBefore * 0.3f);
+    const glm::vec3 f = t->transform().Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 60.f, 8.f) << "the heading is left alone";
+}
+
+TEST_F(UtilitiesTest, APlacementResetPutsAReactivatedTruckBackWhereItWasMade) {
+    GameObject* t = Truck({5.f, 1.f, -3.f});
+    t->transform().SetRotation(engine::EulerToQuat({0.f, 45.f, 0.f}));
+    auto* reset = t->AddComponent<ResetPositionOnEnable>();
+    t->SetActive(true);
+    RunFrames(1);
+    t->GetComponent<engine::Rigidbody>()->SetPosition({30.f, 6.f, 30.f});
+    t->transform().SetPosition({30.f, 6.f, 30.f});
+    RunFrames(1);
+    t->SetActive(false);
+    t->SetActive(true);
+    EXPECT_EQ(t->transform().Position(), glm::vec3(5.f, 1.f, -3.f));
+    EXPECT_NEAR(glm::dot(t->transform().Forward(), reset->initialRotation * glm::vec3(0.f, 0.f, 1.f)), 1.f, 1e-4f);
+    // The wheels' effect children go off 0.4 s after the first frame.
+    auto* vc = t->GetComponent<pkg::vehicle::VehicleController>();
+    for (auto* w : vc->Wheels())
+        if (w && w->EffectObject()) w->EffectObject()->SetActive(true);
+    RunFor(0.5f);
+    for (auto* w : vc->Wheels()) {
+        if (w && w->EffectObject()) {
+            EXPECT_FALSE(w->EffectObject()->ActiveSelf());
+        }
+    }
+}
+
+class KitTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        W().RegisterTemplate("TestRocket", [](GameObject* parent) { return GameObject::Create("TestRocket", parent); });
+        GameObject* truck = GameObject::Create("Truck");
+        kit = truck->AddComponent<CarController>();
+        kit->rocket = "TestRocket";
+        kit->RocketButton = GameObject::Create("RocketButton");
+        kit->RocketButton->SetActive(false);
+        kit->ShieldButton = GameObject::Create("ShieldButton");
+        kit->ShieldButton->SetActive(false);
+        GameObject* launch = GameObject::Create("Launch", truck);
+        launch->transform().SetLocalPosition({0.f, 2.f, 3.f});
+        kit->rocketinstiatepos = launch;
+        GameObject* aim = GameObject::Create("Aim", truck);
+        aim->transform().SetLocalPosition({10.f, 2.f, 13.f});
+        kit->lookat = aim;
+        GameObject* shield = GameObject::Create("Shield", truck);
+        shield->AddComponent<ShieldController>();
+        shield->SetActive(false);
+        kit->Shield = shield;
+        RunFrames(1);
+    }
+    CarController* kit = nullptr;
+};
+
+TEST_F(KitTest, TheRocketButtonStaysTenSecondsAndShowingItAgainRestartsTheWindow) {
+    kit->showRocketButton();
+    EXPECT_TRUE(kit->HasRocket);
+    EXPECT_TRUE(kit->RocketButton->ActiveSelf());
+    RunFor(6.f);
+    kit->showRocketButton();
+    RunFor(6.f);
+    EXPECT_TRUE(kit->RocketButton->ActiveSelf()) << "12 s after the first offer, 6 after the second";
+    RunFor(4.5f);
+    EXPECT_FALSE(kit->RocketButton->ActiveSelf());
+    EXPECT_FALSE(kit->HasRocket);
+}
+
+TEST_F(KitTest, FiringLaunchesOneRocketAimedAtTheAimPointAndTakesTheButtonAway) {
+    kit->showRocketButton();
+    kit->FireRocket();
+    GameObject* r = kit->lastRocket.Get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->transform().Position(), glm::vec3(0.f, 2.f, 3.f));
+    EXPECT_NEAR(glm::dot(r->transform().Forward(), glm::normalize(glm::vec3(10.f, 0.f, 10.f))), 1.f, 1e-4f);
+    EXPECT_FALSE(kit->HasRocket);
+    EXPECT_FALSE(kit->RocketButton->ActiveSelf());
+}
+
+TEST_F(KitTest, TheShieldButtonRaisesTheShieldForItsTimer) {
+    kit->showShieldButton();
+    EXPECT_TRUE(kit->ShieldButton->ActiveSelf());
+    kit->HideShieldButton();
+    EXPECT_FALSE(kit->ShieldButton->ActiveSelf());
+    EXPECT_TRUE(kit->IsSheildActive);
+    EXPECT_TRUE(kit->Shield->ActiveSelf());
+    RunFor(9.5f);
+    EXPECT_TRUE(kit->IsSheildActive);
+    RunFor(1.f);
+    EXPECT_FALSE(kit->IsSheildActive) << "the timer's end lowers it";
+    EXPECT_FALSE(kit->Shield->ActiveSelf());
+}
+
+TEST_F(UtilitiesTest, TheRespawnAreaSendsWhatEntersToItsNode) {
+    GameObject* node = GameObject::Create("Node");
+    node->transform().SetPosition({30.f, 2.f, 30.f});
+    GameObject* area = GameObject::Create("Area");
+    auto* trigger = area->AddComponent<engine::BoxCollider>();
+    trigger->SetSize(glm::vec3(10.f));
+    trigger->SetIsTrigger(true);
+    area->AddComponent<Respawn>()->RespawnNode = node;
+    GameObject* ball = Ball({0.f, 8.f, 0.f});
+    StepFor(1.f);
+    const glm::vec3 p = ball->transform().Position();
+    EXPECT_NEAR(p.x, 30.f, 0.01f) << "it fell into the area and came out at the node";
+    EXPECT_NEAR(p.z, 30.f, 0.01f);
+    EXPECT_LT(p.y, 2.f);
+}
+
+TEST_F(UtilitiesTest, TheDirectionDiagnosticLogsWholeDegreesAsErrors) {
+    const struct {
+        glm::vec3 a, b;
+        int degrees;
+    } cases[] = {{{0, 0, 1}, {0, 0, 1}, 0}, {{0, 0, 1}, {1, 0, 0}, 90}, {{0, 0, 1}, {0, 0, -1}, 180},
+                 {{0, 0, 1}, {1, 0, 1}, 45}, {{0, 0, 1}, {0.5f, 0, 1}, 26}};
+    for (const auto& c : cases) EXPECT_EQ(CheckDirections::AngleBetween(c.a, c.b), c.degrees);
+    GameObject* target = GameObject::Create("Target");
+    target->transform().SetEulerAngles({0.f, 90.f, 0.f});
+    GameObject* g = GameObject::Create("Check");
+    g->AddComponent<CheckDirections>()->target = target;
+    m_log.Clear();
+    RunFrames(3);
+    EXPECT_EQ(m_log.Count("90", engine::LogLevel::Error), 3);
+}
+
+}  // namespace
