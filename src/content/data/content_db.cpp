@@ -79,9 +79,9 @@ ContentDb LoadContent(const fs::path& dataDir) {
 
     const std::string kEnvironments = "environments.json", kEnemies = "enemies.json", kTrucks = "trucks.json",
                       kInventory = "inventory.json", kSurvival = "levels/survival.json", kFlags = "levels/flags.json",
-                      kFreeDrive = "levels/free_drive.json";
+                      kFreeDrive = "levels/free_drive.json", kHazards = "hazards.json";
     // Biggest first: the worker that takes trucks.json sets the pace.
-    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kSurvival, kFlags, kFreeDrive};
+    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kSurvival, kFlags, kFreeDrive, kHazards};
     for (int i = 0; i < count; ++i) files.push_back(CareerFile(i));
     const ParsedFiles parsed(dataDir, files);
 
@@ -99,6 +99,7 @@ ContentDb LoadContent(const fs::path& dataDir) {
     db.survival = LoadLevel(parsed.Get(kSurvival), kSurvival, LevelType::SurvivalMode, db);
     db.flags = LoadLevel(parsed.Get(kFlags), kFlags, LevelType::FlagsMode, db);
     db.freeDrive = LoadFreeDrive(parsed.Get(kFreeDrive), kFreeDrive, db);
+    LoadHazards(parsed.Get(kHazards), kHazards, db);
     return db;
 }
 

@@ -2,6 +2,7 @@
 // One level as data/levels/*.json describes it: the arena, its props and ramps, the player's spawn
 // point, the enemy groups and what lies around to collect. Given names (tagetkill, levelType,
 // m_SpawnInterval, ...) keep the game's spelling.
+#include "content/data/hazard_def.h"
 #include "content/data/shape_def.h"
 
 #include <optional>
@@ -135,6 +136,7 @@ struct LevelDef {
     // Seconds after a consumable pickup has gone before a fresh one stands in its place; 0: never
     // (money items stay one-offs: a long run must not farm them).
     float collectibleRespawnSeconds = 0.f;
+    HazardsDef hazards;                   // from data/hazards.json
 
     int TotalQuota() const {
         int n = 0;

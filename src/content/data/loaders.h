@@ -19,6 +19,8 @@ LevelDef LoadLevel(const Json& root, const std::string& rel, LevelType expected,
 // The free-drive arena: a level's arena, props and ramps only.
 LevelDef LoadFreeDrive(const Json& root, const std::string& rel, const ContentDb& refs);
 
+// data/hazards.json: one object per level (keyed by the level file's stem) into that level.
+void LoadHazards(const Json& root, const std::string& rel, ContentDb& db);
 // Pieces shared by trucks and enemies.
 Palette ReadPalette(Reader& r, std::string_view key, std::span<const char* const> required);
 // Fails at `where` unless `key` names a colour of `palette`.

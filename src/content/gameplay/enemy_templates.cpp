@@ -13,15 +13,24 @@
 #include "game/world/enemies_shooting_references.h"
 #include "game/world/enemy_dead_ai.h"
 #include "game/world/flags_counter.h"
+#include "game/world/hazards/destroy_vehicles_on_trigger_level_win.h"
+#include "game/world/hazards/tyres_damage_manager.h"
+#include "game/world/indicators/indicator_target.h"
+#include "game/world/player_dead.h"
 #include "game/world/reward_on_death.h"
+#include "game/world/utilities/car_controller.h"
 
 #include "packages/vehicle/ai_driver.h"
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/wheel_collider.h"
 #include "packages/weapons/ai_fire_control.h"
 #include "packages/weapons/weapon_effects.h"
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
@@ -64,6 +73,15 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     damage->smoke = v.smoke;
     damage->tyre = v.tyre;
     damage->Effect = pkg::weapons::kExplosionTemplate;
+    // Each kill offers the truck a rocket for 10 s; a boss's also a fresh shield.
+    const bool boss = def.isBoss;
+    damage->onDeathEvent.AddListener([boss] {
+        PlayerDead* truck = PlayerDead::Instance();
+        CarController* kit = truck ? truck->GetComponent<CarController>() : nullptr;
+        if (!kit) return;
+        kit->showRocketButton();
+        if (boss) kit->showShieldButton();
+    });
     root->AddComponent<EnemyDeadAI>();
     root->AddComponent<FallGuard>();
     root->AddComponent<RewardOnDeath>();
@@ -94,6 +112,22 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     root->AddComponent<AimAtPlayer>();
 
     TagVehicle(root, Constants::enemyTag, Layers::Enemy);
+    // The body's colliders mark the car as one the crusher pads wreck; the root keeps "Enemy".
+    for (Collider* c : root->GetComponentsInChildren<Collider>(true))
+        c->gameObject()->SetTag(DestroyVehiclesOnTriggerLevelWin::kTargetTag);
+    // Wheels that come off after five rams of the player's truck.
+    for (pkg::vehicle::WheelCollider* w : v.controller->Wheels()) {
+        if (!w || !w->visualWheel) continue;
+        GameObject* wheel = w->visualWheel.Get();
+        auto* trigger = wheel->AddComponent<SphereCollider>();
+        trigger->SetRadius(t.handling.wheels.radius + 0.15f);
+        trigger->SetIsTrigger(true);
+        auto* tyres = wheel->AddComponent<TyresDamageManager>();
+        tyres->tagsToDetect = {Constants::playerTag};
+        tyres->wheelCollider = w->gameObject();
+    }
+    // Its health over its head, or an arrow at the screen's edge toward it.
+    root->AddComponent<IndicatorTarget>()->onScreenOffset = {0.f, 70.f};
     return root;
 }
 
@@ -108,6 +142,7 @@ void RegisterEnemyTemplates(const ContentDb& db) {
         t->look = MakeVehicleLook(def.body, def.palette, def.wheels, def.launchers);
         world.RegisterTemplate(templates::Enemy(def.id), [t](GameObject* parent) { return BuildEnemy(*t, parent); });
     }
+    RegisterIndicatorTemplate();
 }
 
 }  // namespace content

@@ -11,6 +11,9 @@ struct ContentDb;
 void RegisterTruckTemplates(const ContentDb& db);
 // Enemy cars, one template per enemy kind.
 void RegisterEnemyTemplates(const ContentDb& db);
+// The enemy indicator (kIndicatorPanelTemplate): health bar over the car, arrow at the edge.
+void RegisterIndicatorTemplate();
+inline const char* const kIndicatorPanelTemplate = "IndicatorPanel";
 // Career, survival and flag levels; instantiating one builds its arena, groups and collectibles.
 void RegisterLevelTemplates(const ContentDb& db);
 // Pickups, items, coins, kill rewards and death effects.

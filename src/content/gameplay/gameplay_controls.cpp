@@ -8,6 +8,8 @@
 #include "game/match/hud/player_drive_input.h"
 #include "game/match/hud/steering_wheel.h"
 #include "game/match/hud/touch_drive_controls.h"
+#include "game/world/player_dead.h"
+#include "game/world/utilities/car_controller.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/animator.h"
@@ -76,6 +78,11 @@ Text* WeaponButton(GameObject* parent, const std::string& name, Icon icon, glm::
     return CountBadge(b->gameObject(), d);
 }
 
+CarController* TruckKit() {
+    PlayerDead* truck = PlayerDead::Instance();
+    return truck ? truck->GetComponent<CarController>() : nullptr;
+}
+
 }  // namespace
 
 void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
@@ -131,6 +138,22 @@ void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
     anim->AddRule({"low", AnimWhen::WhileTrue, 0, {UiAnim::Pulse, 0.6f, 0.14f}});
     Bind(kit->onClick, [](GameController& gc) { gc.RecoverHealth(); });
     ui.healthRecoveryButton = kitObj;
+
+    // The truck's kit: a rocket (offered for 10 s after each kill) and a shield (one to start with,
+    // another for each boss).
+    Button* rocket = RoundButton("RocketButton", panel, Icon::Missile, HexColor(0xD4331F), 130.f);
+    Place(rocket, kBottomRight, kCenter, {-590.f, 340.f}, {130.f, 130.f});
+    rocket->onClick.AddListener([] {
+        if (CarController* kit = TruckKit()) kit->FireRocket();
+    });
+    rocket->gameObject()->SetActive(false);
+    ui.RocketButton = rocket->gameObject();
+    Button* shield = RoundButton("ShieldButton", panel, Icon::Star, HexColor(0x2F9BFF), 130.f);
+    Place(shield, kBottomRight, kCenter, {-380.f, 640.f}, {130.f, 130.f});
+    shield->onClick.AddListener([] {
+        if (CarController* kit = TruckKit()) kit->HideShieldButton();
+    });
+    ui.ShieldButton = shield->gameObject();
 
     if (input) {
         input->touch = touch;

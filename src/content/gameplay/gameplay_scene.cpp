@@ -19,6 +19,7 @@
 #include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/match/modes/survival_hud.h"
 #include "game/progress/data_container.h"
+#include "game/world/indicators/indicator_viewer.h"
 #include "game/world/pickups/move_towards_target_position.h"
 #include "content/gameplay/health_offer_model.h"
 #include "game/ads/rewarded_video.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 
 using namespace engine;
 
@@ -117,6 +119,20 @@ void BuildGameplayScene(bool freeDrive) {
     UI& ui = reg->ui;
     GameplayCanvases canvases = BuildGameplayCanvases();
     ui.indicationCanvas = canvases.indication;
+    // The enemy indicators: seen from the chase camera, drawn under the HUD on the indication
+    // canvas, which the match hides behind the near-death offer and after a loss.
+    {
+        GameObject* v = GameObject::Create("IndicatorViewer");
+        v->SetActive(false);
+        auto* viewer = v->AddComponent<IndicatorViewer>();
+        viewer->DefaultIndicatorPanel = kIndicatorPanelTemplate;
+        viewer->indicatorCanvas = canvases.indication;
+        if (Camera* cam = reg->mainCamera.Get()) {
+            viewer->ViewerCamera = cam;
+            viewer->ViewerObject = cam->gameObject();
+        }
+        v->SetActive(true);
+    }
     auto* input = GameObject::Create("PlayerInput")->AddComponent<PlayerDriveInput>();
     GameplayPanelRefs refs;
     BuildGameplayHud(canvases.hud, ui, input, refs);

@@ -4,6 +4,7 @@
 // the collectibles. The controller's Awake spawns the stored truck inside that same call.
 #include "content/data/content_db.h"
 #include "content/gameplay/arena_build.h"
+#include "content/gameplay/hazard_build.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
@@ -101,6 +102,7 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
     ApplyEnvironment(*t.look, env);
     GameObject* arena = GameObject::Create("Arena", root);
     for (const ArenaPiece& piece : t.arena) BuildPiece(piece, arena);
+    BuildHazards(def.hazards, *t.look, root);
 
     auto* lc = root->AddComponent<LevelController>();
     lc->levelType = static_cast<LevelController::LevelType>(static_cast<int>(def.levelType));
@@ -213,6 +215,7 @@ void RegisterLevel(const ContentDb& db, const std::string& name, const LevelDef&
 }  // namespace
 
 void RegisterLevelTemplates(const ContentDb& db) {
+    RegisterHazardTemplates();
     // Spawn points are the ground under the wheels; the truck's root goes up by its ride height.
     // Any truck may be the stored one, so lift by the tallest and let the others drop a little.
     float lift = 0.f;

@@ -3,6 +3,7 @@
 // match code looks for on the player (health, pickup effects, stunt parts, flag counter).
 #include "content/data/content_db.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/hazard_build.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
@@ -11,17 +12,25 @@
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"
 #include "game/world/pickups/pick_ups_handler.h"
+#include "game/world/health/shield_controller.h"
 #include "game/world/player_dead.h"
+#include "game/world/utilities/balance_car.h"
+#include "game/world/utilities/car_controller.h"
+#include "game/world/utilities/reset_position_on_enable.h"
 
 #include "packages/weapons/weapon_effects.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace content {
@@ -45,6 +54,19 @@ struct TruckTemplate {
     HandlingDef handling;
     VehicleLook look;
 };
+
+// A glowing see-through bubble around the truck, hidden until the shield is raised.
+GameObject* ShieldBubble(GameObject* root, float radius) {
+    GameObject* g = GameObject::Create("Shield", root);
+    g->transform().SetLocalPosition({0.f, radius * 0.45f, 0.f});
+    auto glass = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.35f, 0.75f, 1.f, 0.28f));
+    glass->blend = BlendMode::Additive;
+    auto* r = g->AddComponent<MeshRenderer>(Shapes::Sphere(radius, 24, 16), glass);
+    r->castShadows = false;
+    g->AddComponent<ShieldController>();
+    g->SetActive(false);
+    return g;
+}
 
 GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
     const TruckDef& def = t.def;
@@ -80,6 +102,20 @@ GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
     root->AddComponent<PlayerDead>();
     root->AddComponent<FallGuard>();
     root->AddComponent<FlagsCounter>()->m_name = "You";
+
+    // Levels itself in the air; back where it was made when reactivated.
+    root->AddComponent<BalanceCar>()->speed = 2.f;
+    root->AddComponent<ResetPositionOnEnable>();
+    // The rocket and shield kit, worked from the HUD.
+    auto* kit = root->AddComponent<CarController>();
+    kit->rocket = kRocketTemplate;
+    GameObject* launch = GameObject::Create("RocketLaunchPoint", root);
+    launch->transform().SetLocalPosition({0.f, def.body.height + 1.1f, def.body.length * 0.5f + 1.2f});
+    kit->rocketinstiatepos = launch;
+    GameObject* aim = GameObject::Create("RocketAim", root);
+    aim->transform().SetLocalPosition({0.f, def.body.height + 0.6f, 60.f});
+    kit->lookat = aim;
+    kit->Shield = ShieldBubble(root, std::max(def.body.length, def.body.width) * 0.75f + 0.6f);
 
     TagVehicle(root, Constants::playerTag, Layers::Player);
     return root;
