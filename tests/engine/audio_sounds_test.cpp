@@ -29,6 +29,8 @@ const Expect kClips[] = {
     {"missile", 0.8f, 3.f, false, 0.f, 0.5f, 0.02f},
     {"explosion", 1.5f, 4.f, false, 0.4f},
     {"metal_hit", 0.3f, 1.5f, false, 0.f, 0.2f, 0.01f},
+    {"glass_break", 0.3f, 1.5f, false, 0.f, 0.1f, 0.1f},
+    {"prop_burst", 0.3f, 1.5f, false, 0.f, 0.5f, 0.02f},
     {"pickup", 0.2f, 1.2f, false, 0.f, 0.05f, 0.02f},
     {"coin", 0.2f, 1.f, false, 0.f, 0.05f},
     {"click", 0.01f, 0.1f, false, 0.f, 0.05f},

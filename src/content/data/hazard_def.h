@@ -35,11 +35,12 @@ struct PropPoolDef {
     int spawnChance = 30;   // per 100 hits, an item is thrown up
 };
 
-// A crusher pad: an enemy car that drives onto it is wrecked.
+// A crusher pad and the junk cars around it: a junk car pushed onto the pad is wrecked.
 struct WreckTriggerDef {
     glm::vec3 position{0.f};  // centre of the pad on the ground
     glm::vec3 size{6.f, 2.f, 6.f};
     float yaw = 0.f;
+    std::vector<glm::vec3> junkCars;  // where they stand, on the ground
 };
 
 struct HazardsDef {

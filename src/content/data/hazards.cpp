@@ -78,6 +78,10 @@ private:
         w.position = Position(r, "position");
         if (r.Has("size")) w.size = r.Vec3("size", Limit::AboveUpTo(0, 60));
         w.yaw = r.Float("yaw", 0.f, Limit::Between(-360, 360));
+        if (r.Has("junkCars")) {
+            w.junkCars = r.Vec3List("junkCars", 0);
+            for (size_t i = 0; i < w.junkCars.size(); ++i) CheckInArena(w.junkCars[i], r.Here().Key("junkCars").Index(i));
+        }
         return w;
     }
 

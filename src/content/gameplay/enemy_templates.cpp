@@ -13,7 +13,6 @@
 #include "game/world/enemies_shooting_references.h"
 #include "game/world/enemy_dead_ai.h"
 #include "game/world/flags_counter.h"
-#include "game/world/hazards/destroy_vehicles_on_trigger_level_win.h"
 #include "game/world/hazards/tyres_damage_manager.h"
 #include "game/world/indicators/indicator_target.h"
 #include "game/world/player_dead.h"
@@ -28,7 +27,6 @@
 #include "packages/weapons/weapon_rig.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/runtime/engine.h"
@@ -112,13 +110,11 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     root->AddComponent<AimAtPlayer>();
 
     TagVehicle(root, Constants::enemyTag, Layers::Enemy);
-    // The body's colliders mark the car as one the crusher pads wreck; the root keeps "Enemy".
-    for (Collider* c : root->GetComponentsInChildren<Collider>(true))
-        c->gameObject()->SetTag(DestroyVehiclesOnTriggerLevelWin::kTargetTag);
     // Wheels that come off after five rams of the player's truck.
     for (pkg::vehicle::WheelCollider* w : v.controller->Wheels()) {
         if (!w || !w->visualWheel) continue;
         GameObject* wheel = w->visualWheel.Get();
+        wheel->SetTag(Constants::enemyTag);
         auto* trigger = wheel->AddComponent<SphereCollider>();
         trigger->SetRadius(t.handling.wheels.radius + 0.15f);
         trigger->SetIsTrigger(true);

@@ -127,6 +127,10 @@ void BuildGameplayScene(bool freeDrive) {
         auto* viewer = v->AddComponent<IndicatorViewer>();
         viewer->DefaultIndicatorPanel = kIndicatorPanelTemplate;
         viewer->indicatorCanvas = canvases.indication;
+        // Full size at fighting range (20 m), never bigger than that nor smaller than half of it.
+        viewer->ScalingFactor = 20.f;
+        viewer->MinScaleSize = 0.5f;
+        viewer->MaxScaleSize = 1.f;
         if (Camera* cam = reg->mainCamera.Get()) {
             viewer->ViewerCamera = cam;
             viewer->ViewerObject = cam->gameObject();

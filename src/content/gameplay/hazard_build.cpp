@@ -3,13 +3,17 @@
 #include "content/gameplay/arena_build.h"
 #include "content/gameplay/template_names.h"
 
+#include "game/match/game_controller.h"
 #include "game/world/constants.h"
+#include "game/world/damage_manager.h"
 #include "game/world/hazards/break_window.h"
 #include "game/world/hazards/breakable_object.h"
 #include "game/world/hazards/destroy_vehicles_on_trigger_level_win.h"
 #include "game/world/hazards/destroyables_object_controller.h"
 #include "game/world/hazards/rocket_controller.h"
 #include "game/world/hazards/train_controller.h"
+
+#include "packages/weapons/weapon_effects.h"
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
@@ -189,6 +193,46 @@ void BuildPropPool(const PropPoolDef& d, const EnvironmentLook& look, GameObject
     pool->waitTimeToInstantiate = d.firstWait;
 }
 
+// A rusted car with no driver: heavy enough to push, wrecked on a crusher pad (or by gunfire),
+// and it drops a kill reward where it goes up.
+void BuildJunkCar(glm::vec3 at, const EnvironmentLook& look, GameObject* parent, int index) {
+    GameObject* car = GameObject::Create("JunkCar " + std::to_string(index), parent);
+    car->SetActive(false);
+    car->transform().SetPositionAndRotation(at + glm::vec3(0.f, 0.9f, 0.f),
+                                            EulerToQuat({0.f, 37.f + 71.f * static_cast<float>(index), 0.f}));
+    const MaterialPtr rust = Flat({0.47f, 0.27f, 0.16f}, 0.1f);
+    const MaterialPtr dark = Flat({0.1f, 0.1f, 0.11f}, 0.1f);
+    Part("Body", car, Shapes::RoundedBox({2.f, 0.9f, 4.2f}, 0.15f, 2), rust, {0.f, 0.f, 0.f});
+    Part("Roof", car, Shapes::RoundedBox({1.8f, 0.7f, 2.f}, 0.15f, 2), rust, {0.f, 0.75f, -0.3f});
+    for (float z : {-2.15f, 2.15f})
+        Part("Bumper", car, Shapes::Box({2.1f, 0.25f, 0.2f}), look.Palette("metal"), {0.f, -0.25f, z});
+    GameObject* tyre = nullptr;
+    for (float z : {-1.35f, 1.35f})
+        for (float x : {-1.f, 1.f}) {
+            GameObject* w = Part("Wheel", car, Shapes::Cylinder(0.42f, 0.3f, 12), dark, {x, -0.45f, z}, {0.f, 0.f, 90.f});
+            if (!tyre) tyre = w;
+        }
+    auto* box = car->AddComponent<BoxCollider>();
+    box->SetSize({2.1f, 1.8f, 4.3f});
+    box->SetCenter({0.f, 0.f, 0.f});
+    car->AddComponent<Rigidbody>()->SetMass(900.f);
+    GameObject* smoke = GameObject::Create("Smoke", car);
+    smoke->transform().SetLocalPosition({0.f, 0.8f, 1.2f});
+    smoke->AddComponent<ParticleSystem>(ParticlePresets::Smoke());
+    smoke->SetActive(false);
+    auto* dm = car->AddComponent<DamageManager>();
+    dm->HP = 250.f;
+    dm->smoke = smoke;
+    dm->tyre = tyre;
+    dm->Effect = pkg::weapons::kExplosionTemplate;
+    const Ref<GameObject> self(car);
+    dm->onDeathEvent.AddListener([self] {
+        if (GameController* gc = GameController::Instance()) gc->RewardOnKill(self.Get());
+    });
+    car->SetTag(DestroyVehiclesOnTriggerLevelWin::kTargetTag);
+    car->SetActive(true);
+}
+
 void BuildWreckTrigger(const WreckTriggerDef& d, const EnvironmentLook& look, GameObject* parent, int index) {
     GameObject* root = GameObject::Create("Crusher " + std::to_string(index), parent);
     root->transform().SetPositionAndRotation(d.position, EulerToQuat({0.f, d.yaw, 0.f}));
@@ -213,6 +257,7 @@ void BuildWreckTrigger(const WreckTriggerDef& d, const EnvironmentLook& look, Ga
     trigger->SetCenter({0.f, d.size.y * 0.5f, 0.f});
     trigger->SetIsTrigger(true);
     zone->AddComponent<DestroyVehiclesOnTriggerLevelWin>();
+    for (size_t i = 0; i < d.junkCars.size(); ++i) BuildJunkCar(d.junkCars[i], look, parent, static_cast<int>(i));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const std::map<std::string, std::vector<Layer>>& Table() {
         {"EnemyKilled", {{"explosion", 1.f}, {"metal_hit", 0.6f}}},
         {"Explosion", {{"explosion", 1.f}}},
         {"GlassBreak", {{"glass_break", 1.f}}},
-        {"PropBreak", {{"wood_crunch", 1.f}, {"metal_hit", 0.25f}}},
+        {"PropBreak", {{"prop_burst", 1.f}, {"metal_hit", 0.25f}}},
         {"RocketLaunch", {{"missile", 1.f}}},
         {"WheelOff", {{"metal_hit", 0.8f}, {"vehicle_hit", 0.6f}}},
         {"Perfect", {{"coin", 1.f}, {"pickup", 0.55f}}},

@@ -7,7 +7,7 @@
 //   "EnemyKilled"  explosion + metal_hit      a wreck going up
 //   "Explosion"    explosion
 //   "GlassBreak"   glass_break                a window going
-//   "PropBreak"    wood_crunch + metal_hit    a breakable prop bursting
+//   "PropBreak"    prop_burst + metal_hit     a breakable prop bursting
 //   "RocketLaunch" missile                    a straight rocket leaving
 //   "WheelOff"     metal_hit + vehicle_hit    a wheel torn off a car
 //   "Perfect"      coin + pickup              a bright reward for a great hit

@@ -69,9 +69,11 @@ void IndicatorPanel::FadeTransition(engine::GameObject* target, float to, float 
 void IndicatorPanel::ScaleTransition(engine::GameObject* target, glm::vec3 from, glm::vec3 to, float duration,
                                      bool deactivate) {
     if (!target) return;
-    // Only a shown panel animates; a hidden one keeps its parts as they are.
+    // Only a shown panel animates (its routines would not run); a hidden one (its canvas away behind
+    // a panel) takes the end state at once, so a part hidden meanwhile does not come back with it.
     if (!gameObject()->ActiveInHierarchy()) {
-        engine::Log::Error("IndicatorPanel: scale transition on an inactive panel");
+        target->transform().SetLocalScale(to);
+        if (deactivate) target->SetActive(false);
         return;
     }
     Run(target, Scale(target, from, to, duration, deactivate));
