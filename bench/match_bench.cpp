@@ -6,6 +6,10 @@
 //
 // Reports the frame time's p50 and p99 (µs), frames per wall second, and heap allocations per
 // frame in steady play, counted by the program's replaced operator new (alloc_counter.h).
+//
+// range(1) 1: as a match has it, with the level's hazards, the enemies' indicators, their
+// detachable wheels and the truck's balancer; 0: all of those taken out, to show what they add.
+// Both follow the truck with the chase camera.
 #include "alloc_counter.h"
 #include "support/match_scenario.h"
 
@@ -16,14 +20,23 @@
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/ai_group.h"
+#include "game/world/chase_camera_rig.h"
 #include "game/world/damage_manager.h"
+#include "game/world/hazards/tyres_damage_manager.h"
+#include "game/world/indicators/indicator_target.h"
+#include "game/world/indicators/indicator_viewer.h"
+#include "game/world/utilities/balance_car.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/ai_fire_control.h"
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +63,7 @@ struct Battle {
     pkg::vehicle::VehicleController* player = nullptr;
     long long frame = 0;
 
-    explicit Battle(int level) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+    Battle(int level, bool extras) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
         // The level's own groups stay asleep; these ones field the twenty.
         for (auto& g : match.reg->levelController->EnemyInstantiatorToEnable) g->GetComponent<AIGroup>()->m_EnableSpawning = false;
         const auto& enemies = MatchScenario::Db().enemies;
@@ -73,7 +86,31 @@ struct Battle {
             group->instantiateOnFacingPlayerFlag = true;
             group->canShootBullets = group->canShootMissiles = true;
         }
+        // The match's chase camera either way; the indicators see from it.
+        ChaseCameraRig rig = BuildChaseCameraRig(truck, "ChaseCamera");
+        if (extras) {
+            engine::GameObject* v = engine::GameObject::Create("IndicatorViewer");
+            v->SetActive(false);
+            auto* viewer = v->AddComponent<IndicatorViewer>();
+            viewer->DefaultIndicatorPanel = "IndicatorPanel";
+            viewer->ViewerCamera = rig.cam;
+            viewer->ViewerObject = rig.camera;
+            v->SetActive(true);
+        } else if (engine::GameObject* hazards = engine::TheWorld().Find("Hazards")) {
+            engine::TheWorld().DestroyImmediate(hazards);
+        }
         match.Frames(2);
+        if (!extras) {
+            engine::World& w = engine::TheWorld();
+            for (auto& e : match.reg->enemiesCarContainer) {
+                if (auto* t = e->GetComponent<IndicatorTarget>()) w.Destroy(t);
+                for (TyresDamageManager* tyre : e->GetComponentsInChildren<TyresDamageManager>(true)) {
+                    w.Destroy(tyre->GetComponent<engine::SphereCollider>());
+                    w.Destroy(tyre);
+                }
+            }
+            if (auto* b = truck->GetComponent<BalanceCar>()) w.Destroy(b);
+        }
         for (auto& e : match.reg->enemiesCarContainer) Untouchable(e->GetComponent<DamageManager>());
         Untouchable(truck->GetComponent<DamageManager>());
         player = truck->GetComponent<pkg::vehicle::VehicleController>();
@@ -92,7 +129,7 @@ struct Battle {
 };
 
 void BM_MatchFrame20Enemies(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)));
+    Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0);
     std::vector<double> us;
     us.reserve(1 << 16);
     long long allocations = 0, frames = 0;
@@ -123,12 +160,20 @@ void BM_MatchFrame20Enemies(benchmark::State& state) {
     for (pkg::weapons::Launcher* l : battle.match.reg->Player_WeaponRig_Component()->Launchers()) playerShots += l->ShotsFired();
     const double seconds = static_cast<double>(battle.frame) / 60.0;
     state.counters["enemies"] = static_cast<double>(battle.match.reg->enemiesCarContainer.size());
+    state.counters["indicators"] = static_cast<double>(IndicatorViewer::Shared().Targets.size());
     state.counters["enemy_shots_per_s"] = enemyShots / seconds;
     state.counters["player_shots_per_s"] = playerShots / seconds;
     state.counters["player_damage_per_s"] =
         (kOutOfReach - battle.match.reg->Player_Damage_Component()->HP) / seconds;
 }
-// range(0): the career level whose arena hosts the fight.
-BENCHMARK(BM_MatchFrame20Enemies)->Arg(10)->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// range(0): the career level whose arena hosts the fight (10: two prop pools; 4: a train too).
+BENCHMARK(BM_MatchFrame20Enemies)
+    ->Args({10, 1})
+    ->Args({10, 0})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Iterations(3600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

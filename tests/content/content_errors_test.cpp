@@ -146,6 +146,13 @@ std::vector<Case> Cases() {
         {"free drive without a spawn", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j.erase("playerPosition"); return "playerPosition"; }), "missing"},
         {"free drive missing", "levels/free_drive.json", [](const fs::path& d) { fs::remove(d / "levels/free_drive.json"); return ""; }, "cannot open"},
         {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1] = "tank"; return "flagMode.m_Prefabs[1]"; }), "no enemy kind \"tank\""},
+        // Hazards: per level, inside its arena, pools with a spare prop.
+        {"hazards of no level", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_99"] = json::object(); return "levels.career_99"; }), "no level file levels/career_99.json"},
+        {"train outside the arena", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_02"]["trains"][0]["to"][2] = 500; return "levels.career_02.trains[0].to"; }), "outside the arena of levels/career_02.json"},
+        {"train on a short track", "hazards.json", Edit("hazards.json", [](json& j) { auto& t = j["levels"]["career_04"]["trains"][0]; t["to"] = t["from"]; t["to"][2] = t["from"][2].get<double>() + 5; return "levels.career_04.trains[0].to"; }), "at least 20 m of track"},
+        {"pool without a spare", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_00"]["propPools"][0]["active"] = 6; return "levels.career_00.propPools[0].active"; }), "at least one spare"},
+        {"unknown prop kind", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_00"]["propPools"][1]["kind"] = "piano"; return "levels.career_00.propPools[1].kind"; }), "must be one of crate, barrel"},
+        {"unknown hazard", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["survival"]["volcanoes"] = json::array(); return "levels.survival.volcanoes"; }), "unknown"},
         // Files: missing, gaps, strays, syntax, keys written twice.
         {"career level missing", "levels/career_12.json", [](const fs::path& d) { fs::remove(d / "levels/career_12.json"); return ""; }, "without gaps"},
         {"only 19 career levels", "levels/career_19.json", [](const fs::path& d) { fs::remove(d / "levels/career_19.json"); return ""; }, "at least 20"},

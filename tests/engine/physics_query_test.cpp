@@ -168,7 +168,7 @@ TEST_F(LayerMaskTest, NamesAndMasks) {
     const std::pair<const char*, int> named[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2},
                                                  {"Water", 4},   {"UI", 5},            {"Player", 8},
                                                  {"Enemy", 9},   {"DeadVehicle", 10},  {"DestroyableObject", 11},
-                                                 {"Ground", 12}};
+                                                 {"Ground", 12}, {"WheelSensor", 13}};
     for (auto [name, layer] : named) {
         SCOPED_TRACE(name);
         EXPECT_EQ(LayerMask::NameToLayer(name), layer);

@@ -28,6 +28,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/runtime/engine.h"
 
@@ -59,7 +61,16 @@ pkg::vehicle::AIDriverTuning DriverTuning(const EnemyDef& e) {
     return t;
 }
 
+// The wheels' hit sensors meet only the player's truck. Each is a trigger riding its car; against
+// the ground and the other cars it would be tested every physics step for nothing.
+void WheelSensorsMeetOnlyThePlayer() {
+    if (!PhysicsWorld::Current() || Physics::GetIgnoreLayerCollision(Layers::WheelSensor, Layers::Default)) return;
+    for (int layer = 0; layer < Layers::Count; ++layer)
+        if (layer != Layers::Player) Physics::IgnoreLayerCollision(Layers::WheelSensor, layer);
+}
+
 GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
+    WheelSensorsMeetOnlyThePlayer();
     const EnemyDef& def = t.def;
     VehicleParts v = BuildVehicle(t.handling, t.look, templates::Enemy(def.id), parent, false);
     GameObject* root = v.root;
@@ -110,11 +121,14 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     root->AddComponent<AimAtPlayer>();
 
     TagVehicle(root, Constants::enemyTag, Layers::Enemy);
-    // Wheels that come off after five rams of the player's truck.
+    // Front wheels that come off after five rams of the player's truck (the ones a chase meets;
+    // every sensor is a trigger moved with its car each physics step, so only two a car).
     for (pkg::vehicle::WheelCollider* w : v.controller->Wheels()) {
         if (!w || !w->visualWheel) continue;
+        if (w->transform().LocalPosition().z <= 0.f) continue;  // a rear wheel (the car faces +z)
         GameObject* wheel = w->visualWheel.Get();
         wheel->SetTag(Constants::enemyTag);
+        wheel->SetLayer(Layers::WheelSensor);
         auto* trigger = wheel->AddComponent<SphereCollider>();
         trigger->SetRadius(t.handling.wheels.radius + 0.15f);
         trigger->SetIsTrigger(true);

@@ -23,6 +23,7 @@ struct LayerNames {
         n[Layers::DeadVehicle] = "DeadVehicle";
         n[Layers::DestroyableObject] = "DestroyableObject";
         n[Layers::Ground] = "Ground";
+        n[Layers::WheelSensor] = "WheelSensor";
         return n;
     }
 };

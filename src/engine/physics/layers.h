@@ -18,6 +18,8 @@ inline constexpr int Enemy = 9;
 inline constexpr int DeadVehicle = 10;
 inline constexpr int DestroyableObject = 11;
 inline constexpr int Ground = 12;
+// Sensors that only the player's truck sets off (the game's own matrix keeps them from the rest).
+inline constexpr int WheelSensor = 13;
 inline constexpr int Count = 32;
 }  // namespace Layers
 
