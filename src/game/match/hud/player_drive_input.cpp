@@ -5,6 +5,7 @@
 #include "game/match/game_state_handler.h"
 #include "game/match/hud/touch_drive_controls.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/utilities/car_controller.h"
 
 #include "packages/vehicle/cinematic_intro_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -120,6 +121,11 @@ void PlayerDriveInput::Update() {
         gc->RecoverHealth();
 
     if (!truck) return;
+    // The kit's keys do what its buttons do, while the buttons are up.
+    if (auto* kit = truck->GetComponent<CarController>()) {
+        if (Input::GetKeyDown(Key::R) && kit->HasRocket) kit->FireRocket();
+        if (Input::GetKeyDown(Key::G) && Active(kit->ShieldButton)) kit->HideShieldButton();
+    }
     const TouchDriveControls* t = touch.Get();
     const float gas = std::max(Input::GetAxis("Throttle"), t ? t->Throttle() : 0.f);
     const float brake = std::max(Input::GetAxis("Brake"), t ? t->Brake() : 0.f);
