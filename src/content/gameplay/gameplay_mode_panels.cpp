@@ -53,14 +53,8 @@ void FlagInfo(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     Button* start = WideButton("btnStartFlagMode", m.card, "START", kGreen, {440.f, 120.f}, true, Icon::Play);
     Place(start, kBottom, kBottom, {0.f, 40.f}, {440.f, 120.f});
     // The flag mode's start: time runs again and the HUD comes up.
-    Ref<GameObject> panel(m.root);
-    start->onClick.AddListener([panel] {
-        GameController* gc = GameController::Instance();
-        GameObjectsContainer* reg = GameObjectsContainer::Instance();
-        if (!gc || !reg) return;
-        gc->SetTimeScale(1.f);
-        if (GameObject* p = panel.Get()) p->SetActive(false);
-        if (GameObject* h = reg->ui.gamePlayHud.Get()) h->SetActive(true);
+    start->onClick.AddListener([] {
+        if (GameController* gc = GameController::Instance()) gc->StartFlagMode();
     });
     refs.flagStartButton = start;
 }

@@ -2,6 +2,7 @@
 
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
+#include "game/match/modes/flag_mode_handler.h"
 #include "game/match/modes/mode_ui.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/damage_manager.h"
@@ -15,6 +16,7 @@ std::string FlagMode::Begin(GameController& gc, GameObjectsContainer& reg, int /
     mode_ui::SetParentActive(ui.timerText, true);
     mode_ui::SetParentActive(ui.flagsCountText, true);
     gc.timeLeft = PlayerPrefsHandler::FlagModeTime();
+    gc.StartFlagTimer();
     return reg.prefabsContainer.flagsMode;
 }
 
@@ -26,6 +28,7 @@ void FlagMode::EndIntro(GameController& gc, GameObjectsContainer& reg) const {
 void FlagMode::EnemyDead(GameController& gc, DamageManager& enemy) const {
     enemy.gameObject()->SetActive(false);
     gc.onFlagModeEnemyDead.Invoke();
+    if (FlagModeHandler* handler = FlagModeHandler::Instance()) handler->onEnemyDead.Invoke();
 }
 
 void FlagMode::ShowGameOver(GameController& gc, const UI& ui) const {

@@ -1,0 +1,39 @@
+// A whole flag match played headless by the bot, read back from the report: the race is run to
+// its results, the report's record carries the flags and the place, and the flags are paid.
+#include "support/engine_fixture.h"
+#include "support/run_game.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using testing_support::GameRun;
+
+TEST(FlagMatch, TheBotRacesAFlagMatchToItsResultsAndTheReportRanksIt) {
+    const auto dir = testing_support::MakeTempDir("crashfire-flags");
+    const GameRun r = testing_support::RunGameIn(
+        dir, "--headless --scene GamePlay --mode 2 --truck 0 --autoplay --seed 3 --matches 1 --seconds 400 "
+             "--report json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    ASSERT_EQ(j["matches"].size(), 1u) << r.out;
+    const auto& m = j["matches"][0];
+    EXPECT_EQ(m["mode"], 2);
+    ASSERT_TRUE(m.contains("flags") && m.contains("rank")) << m.dump();
+    const int flags = m["flags"].get<int>(), rank = m["rank"].get<int>();
+    EXPECT_GE(rank, 1);
+    EXPECT_EQ(m["outcome"], rank == 1 ? "win" : "fail");
+    EXPECT_GE(m["coins_after"].get<int>() - m["coins_before"].get<int>(), 500 * flags);
+    // The stored two-minute match: results 121 s of game time after the scene started.
+    EXPECT_NEAR(m["game_seconds"].get<double>(), 121.0, 1.0);
+}
+
+TEST(FlagMatch, CareerRecordsCarryNoFlagFields) {
+    const GameRun r = testing_support::RunGame(
+        "--headless --scene GamePlay --mode 0 --level 19 --truck 0 --seed 1 --matches 1 --seconds 900 --report json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_EQ(j["matches"].size(), 1u) << r.out;
+    EXPECT_FALSE(j["matches"][0].contains("flags"));
+    EXPECT_FALSE(j["matches"][0].contains("rank"));
+}
