@@ -135,6 +135,10 @@ void GameController::AnnounceResults() {
         Show(row.flagsCountText, std::to_string(car->counter));
     }
 
+    std::string standings;
+    for (const auto& car : listOfCars) standings += fmt::format("{}{} {}", standings.empty() ? "" : ", ", car->m_name, car->counter);
+    engine::Log::Info("flag results: {}", standings);
+
     const int flags = mine ? mine->counter : 0;
     constexpr int kMostFlags = std::numeric_limits<int>::max() / kCoinsPerFlag;
     if (flags > 0) UpdateCoins(flags > kMostFlags ? std::numeric_limits<int>::max() : flags * kCoinsPerFlag);
