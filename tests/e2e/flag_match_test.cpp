@@ -37,3 +37,19 @@ TEST(FlagMatch, CareerRecordsCarryNoFlagFields) {
     EXPECT_FALSE(j["matches"][0].contains("flags"));
     EXPECT_FALSE(j["matches"][0].contains("rank"));
 }
+
+TEST(FlagMatch, ThroughTheMenusTheBotPicksTheFlagModeAndItsCarsAndRetriesFromTheResults) {
+    const GameRun r = testing_support::RunGame(
+        "--headless --mode 2 --flag-cars 3 --autoplay --seed 2 --matches 2 --seconds 900 --report json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    ASSERT_EQ(j["matches"].size(), 2u) << r.out;
+    for (const auto& m : j["matches"]) {
+        EXPECT_EQ(m["mode"], 2);
+        EXPECT_LE(m["rank"].get<int>(), 3) << "three cars";
+        EXPECT_EQ(m["outcome"], m["rank"] == 1 ? "win" : "fail");
+    }
+    // The second match is the results' retry: the same options, straight into the arena.
+    EXPECT_NEAR(j["matches"][1]["game_seconds"].get<double>(), 121.0, 1.0);
+}
