@@ -146,7 +146,7 @@ std::vector<Case> Cases() {
         {"free drive without a spawn", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j.erase("playerPosition"); return "playerPosition"; }), "missing"},
         {"free drive missing", "levels/free_drive.json", [](const fs::path& d) { fs::remove(d / "levels/free_drive.json"); return ""; }, "cannot open"},
         {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1]["car"] = "tank"; return "flagMode.m_Prefabs[1].car"; }), "no enemy kind \"tank\""},
-        {"nameless opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][0]["m_name"] = ""; return "flagMode.m_Prefabs[0].m_name"; }), "needs a name"},
+        {"nameless opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][0]["m_name"] = ""; return "flagMode.m_Prefabs[0].m_name"; }), "must not be empty"},
         {"two opponents of one name", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][2]["m_name"] = j["flagMode"]["m_Prefabs"][0]["m_name"]; return "flagMode.m_Prefabs[2].m_name"; }), "drives another car"},
         // Files: missing, gaps, strays, syntax, keys written twice.
         {"career level missing", "levels/career_12.json", [](const fs::path& d) { fs::remove(d / "levels/career_12.json"); return ""; }, "without gaps"},

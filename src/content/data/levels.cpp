@@ -252,7 +252,6 @@ private:
         f.Objects("m_Prefabs", 1, [&](Reader& r, size_t) {
             FlagModeDef::Racer racer;
             racer.m_name = r.String("m_name");
-            if (racer.m_name.empty()) r.Fail("m_name", "a racer needs a name for the results");
             racer.car = r.String("car");
             const EnemyDef* e = m_refs.FindEnemy(racer.car);
             if (!e) r.Fail("car", "no enemy kind \"" + racer.car + "\" in enemies.json");
