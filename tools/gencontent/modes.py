@@ -52,14 +52,18 @@ def survival():
 # The flag mode's opponents: a driver's name at the wheel of an enemy kind, and how hard each one
 # pushes. The results table shows the names.
 RACERS = [
-    {"m_name": "Rusty Rex", "car": "rammer_scout", "aggression": 0.85},
-    {"m_name": "Spike Mendoza", "car": "rammer_spiker", "aggression": 0.9},
-    {"m_name": "Dusty Jo", "car": "gunner_jeep", "aggression": 0.75},
-    {"m_name": "Nitro Nell", "car": "missile_buggy", "aggression": 0.95},
-    {"m_name": "Big Bertha", "car": "heavy_hauler", "aggression": 0.7},
-    {"m_name": "Kid Cobra", "car": "rammer_scout", "aggression": 0.8},
-    {"m_name": "Hammer Hank", "car": "rammer_spiker", "aggression": 0.75},
-    {"m_name": "Viper Vance", "car": "gunner_jeep", "aggression": 0.9},
+    {"m_name": "Rusty Rex", "car": "rammer_scout", "aggression": 0.75},
+    {"m_name": "Spike Mendoza", "car": "rammer_spiker", "aggression": 0.8},
+    {"m_name": "Dusty Jo", "car": "gunner_jeep", "aggression": 0.65},
+    {"m_name": "Nitro Nell", "car": "missile_buggy", "aggression": 0.85},
+    {"m_name": "Big Bertha", "car": "heavy_hauler", "aggression": 0.6},
+    {"m_name": "Kid Cobra", "car": "rammer_scout", "aggression": 0.7},
+    {"m_name": "Hammer Hank", "car": "rammer_spiker", "aggression": 0.65},
+    {"m_name": "Viper Vance", "car": "gunner_jeep", "aggression": 0.8},
+    {"m_name": "Dozer Dan", "car": "heavy_dozer", "aggression": 0.55},
+    {"m_name": "Iron Ivy", "car": "gunner_armored", "aggression": 0.7},
+    {"m_name": "Rocket Rosa", "car": "missile_rig", "aggression": 0.7},
+    {"m_name": "Turbo Tex", "car": "missile_buggy", "aggression": 0.75},
 ]
 
 
