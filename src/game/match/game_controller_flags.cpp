@@ -133,6 +133,7 @@ void GameController::AnnounceResults() {
         SetActive(row.playerInfoParent, true);
         Show(row.nameText, car->m_name);
         Show(row.flagsCountText, std::to_string(car->counter));
+        SetActive(row.youMarker, car == mine);
     }
 
     std::string standings;
@@ -141,7 +142,9 @@ void GameController::AnnounceResults() {
 
     const int flags = mine ? mine->counter : 0;
     constexpr int kMostFlags = std::numeric_limits<int>::max() / kCoinsPerFlag;
-    if (flags > 0) UpdateCoins(flags > kMostFlags ? std::numeric_limits<int>::max() : flags * kCoinsPerFlag);
+    const int coins = flags > kMostFlags ? std::numeric_limits<int>::max() : flags * kCoinsPerFlag;
+    if (coins > 0) UpdateCoins(coins);
+    Show(ui.flagsRewardText, fmt::format("+{}", coins));
     SetActive(ui.gamePlayHud, false);
     SetActive(ui.flagsModeEndPanel, true);
 }

@@ -63,12 +63,16 @@ protected:
         UI& ui = reg->ui;
         ui.flagsModeEndPanel = GameObject::Create("flagsModeEndPanel");
         ui.flagsModeEndPanel->SetActive(false);
+        ui.flagsRewardText = GameObject::Create("Reward", ui.flagsModeEndPanel.Get())->AddComponent<engine::Text>();
+        ui.flagsInfoText = GameObject::Create("Info", ui.infoPanel.Get())->AddComponent<engine::Text>();
         for (int r = 0; r < 6; ++r) {
             FlagModeUI row;
             row.playerInfoParent = GameObject::Create("Row" + std::to_string(r), ui.flagsModeEndPanel.Get());
             row.playerInfoParent->SetActive(false);
             row.nameText = GameObject::Create("Name", row.playerInfoParent.Get())->AddComponent<engine::Text>();
             row.flagsCountText = GameObject::Create("Count", row.playerInfoParent.Get())->AddComponent<engine::Text>();
+            row.youMarker = GameObject::Create("You", row.playerInfoParent.Get());
+            row.youMarker->SetActive(false);
             ui.flagModeUI.push_back(row);
         }
     }
@@ -117,7 +121,10 @@ protected:
         Destroy(reg->levelController->gameObject());
         Destroy(reg->player.Get());
         reg->ui.flagsModeEndPanel->SetActive(false);
-        for (const FlagModeUI& row : reg->ui.flagModeUI) row.playerInfoParent->SetActive(false);
+        for (const FlagModeUI& row : reg->ui.flagModeUI) {
+            row.playerInfoParent->SetActive(false);
+            row.youMarker->SetActive(false);
+        }
         RunFrames(1);
     }
 

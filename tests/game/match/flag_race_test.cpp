@@ -144,9 +144,11 @@ TEST_F(FlagTest, ResultsRankByFlagsWithTiesInListOrderAndPayFiveHundredAFlag) {
             if (r >= c.order.size()) continue;
             EXPECT_EQ(TextOf(row.nameText), c.order[r]) << "row " << r;
             EXPECT_EQ(TextOf(row.flagsCountText), std::to_string(gc->listOfCars[r]->counter));
+            EXPECT_EQ(row.youMarker->ActiveSelf(), static_cast<int>(r) + 1 == c.rank) << "the truck's row is marked";
         }
         EXPECT_EQ(gc->PlayerFlagRank(), c.rank);
         EXPECT_EQ(Data_Container::Instance()->Coins() - before, 500 * c.player);
+        EXPECT_EQ(TextOf(reg->ui.flagsRewardText), "+" + std::to_string(500 * c.player));
         EXPECT_TRUE(reg->ui.flagsModeEndPanel->ActiveSelf());
         EXPECT_FALSE(reg->ui.gamePlayHud->ActiveSelf());
         EXPECT_FALSE(Flag()->ActiveSelf());

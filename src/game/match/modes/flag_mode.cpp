@@ -10,6 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 std::string FlagMode::Begin(GameController& gc, GameObjectsContainer& reg, int /*level*/) const {
     const UI& ui = reg.ui;
     mode_ui::SetActive(ui.enemyBar, false);
@@ -21,6 +23,12 @@ std::string FlagMode::Begin(GameController& gc, GameObjectsContainer& reg, int /
 }
 
 void FlagMode::EndIntro(GameController& gc, GameObjectsContainer& reg) const {
+    // What the options screen chose: the match's length and how many cars race.
+    if (engine::Text* t = reg.ui.flagsInfoText.Get()) {
+        const int rivals = std::max(0, PlayerPrefsHandler::FlagModeOpponents() - 1);
+        t->SetText(gc.FlagTimeText(PlayerPrefsHandler::FlagModeTime()) + "   |   " + std::to_string(rivals) +
+                   (rivals == 1 ? " RIVAL" : " RIVALS"));
+    }
     mode_ui::SetActive(reg.ui.infoPanel, true);
     gc.SetTimeScale(0.f);
 }
