@@ -44,14 +44,14 @@ void Survival(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
 }
 
 void FlagInfo(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
-    Modal m = MakeModal(canvas, "infoPanel", "CAPTURE THE FLAGS", {940.f, 620.f}, HexColor(0x2A6FDB));
+    Modal m = MakeModal(canvas, "infoPanel", "CAPTURE THE FLAGS", {940.f, 700.f}, HexColor(0x2A6FDB));
     ui.infoPanel = m.root;
     IconImage("Flag", m.card, Icon::Flag, kRed)->rectTransform()->Place(kTop, kCenter, {0.f, -230.f}, {130.f, 130.f});
     Text* body = CreateText("Body", m.card, "Grab more flags than your rivals before the clock runs out!", 42.f,
                             HexColor(0xD9E1EE));
     body->rectTransform()->Place(kTop, kTop, {0.f, -310.f}, {840.f, 110.f});
     ui.flagsInfoText = Label("flagsInfoText", m.card, "", 44.f, kGold);
-    ui.flagsInfoText->rectTransform()->Place(kTop, kTop, {0.f, -415.f}, {840.f, 60.f});
+    ui.flagsInfoText->rectTransform()->Place(kTop, kTop, {0.f, -470.f}, {840.f, 60.f});
     Button* start = WideButton("btnStartFlagMode", m.card, "START", kGreen, {440.f, 120.f}, true, Icon::Play);
     Place(start, kBottom, kBottom, {0.f, 40.f}, {440.f, 120.f});
     // The flag mode's start: time runs again and the HUD comes up.

@@ -66,7 +66,7 @@ TEST_F(FlagTest, TheOptionsScreenSetsTheMatchLengthAndTheOpponents) {
     gc->StartFlagMode();
     RunFor(2.1f);
     EXPECT_EQ(Handler()->enemyVehicles.size(), 3u) << "four cars: the truck and three opponents";
-    EXPECT_EQ(TextOf(reg->ui.flagsInfoText), "3 : 00   |   3 RIVALS") << "the info panel says what was chosen";
+    EXPECT_EQ(TextOf(reg->ui.flagsInfoText), "3 : 00   ·   3 RIVALS") << "the info panel says what was chosen";
     RunFor(181.f - GameController::kIntroLength - 2.1f - 0.2f);
     EXPECT_FALSE(reg->ui.flagsModeEndPanel->ActiveSelf());
     RunFor(0.3f);

@@ -26,7 +26,7 @@ void FlagMode::EndIntro(GameController& gc, GameObjectsContainer& reg) const {
     // What the options screen chose: the match's length and how many cars race.
     if (engine::Text* t = reg.ui.flagsInfoText.Get()) {
         const int rivals = std::max(0, PlayerPrefsHandler::FlagModeOpponents() - 1);
-        t->SetText(gc.FlagTimeText(PlayerPrefsHandler::FlagModeTime()) + "   |   " + std::to_string(rivals) +
+        t->SetText(gc.FlagTimeText(PlayerPrefsHandler::FlagModeTime()) + "   ·   " + std::to_string(rivals) +
                    (rivals == 1 ? " RIVAL" : " RIVALS"));
     }
     mode_ui::SetActive(reg.ui.infoPanel, true);
