@@ -62,11 +62,11 @@ void FlagInfo(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
 }
 
 void FlagResults(GameObject* canvas, UI& ui) {
-    Modal m = MakeModal(canvas, "flagsModeEndPanel", "RESULTS", {900.f, 1000.f}, HexColor(0xD99A0B));
+    Modal m = MakeModal(canvas, "flagsModeEndPanel", "RESULTS", {900.f, 960.f}, HexColor(0xD99A0B));
     ui.flagsModeEndPanel = m.root;
     for (int r = 0; r < kFlagRows; ++r) {
         Image* row = Plate("Row" + std::to_string(r + 1), m.card, r == 0 ? HexColor(0x4A3A12) : HexColor(0x222C40), 20);
-        Place(row, kTop, kTop, {0.f, -160.f - float(r) * 96.f}, {760.f, 84.f});
+        Place(row, kTop, kTop, {0.f, -150.f - float(r) * 86.f}, {760.f, 76.f});
         Label("Rank", row->gameObject(), std::to_string(r + 1), 46.f, r == 0 ? kGold : kWhite)
             ->rectTransform()->Place(kLeft, kLeft, {16.f, 0.f}, {70.f, 80.f});
         FlagModeUI entry;
@@ -78,7 +78,7 @@ void FlagResults(GameObject* canvas, UI& ui) {
         entry.flagsCountText->rectTransform()->Place(kRight, kRight, {-24.f, 0.f}, {100.f, 80.f});
         // The player's own row gets a green edge.
         Image* you = Plate("youMarker", row->gameObject(), kGreen, 20);
-        you->rectTransform()->Place(kLeft, kLeft, {0.f, 0.f}, {10.f, 84.f});
+        you->rectTransform()->Place(kLeft, kLeft, {0.f, 0.f}, {16.f, 76.f});
         you->gameObject()->SetActive(false);
         entry.youMarker = you->gameObject();
         row->gameObject()->SetActive(false);
@@ -86,7 +86,7 @@ void FlagResults(GameObject* canvas, UI& ui) {
     }
     // What the player's flags paid.
     Image* pay = Plate("Reward", m.card, HexColor(0x222C40), 22);
-    Place(pay, kBottom, kBottom, {0.f, 200.f}, {520.f, 80.f});
+    Place(pay, kBottom, kBottom, {0.f, 215.f}, {520.f, 80.f});
     IconImage("Coin", pay->gameObject(), Icon::Coin, kGold)->rectTransform()->Place(kLeft, kLeft, {20.f, 0.f}, {56.f, 56.f});
     ui.flagsRewardText = Label("flagsRewardText", pay->gameObject(), "+0", 50.f, kGold);
     ui.flagsRewardText->rectTransform()->Stretch({90.f, 0.f, 20.f, 0.f});

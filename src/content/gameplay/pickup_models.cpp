@@ -243,7 +243,7 @@ Look RaceFlag() {
         return band ? glm::vec3(0.95f) * fold : glm::vec3(0.9f, 0.08f, 0.06f) * fold;
     }), 0.3f, {0.35f, 0.03f, 0.02f});
     static const MaterialPtr beacon = [] {
-        MaterialPtr m = Glow({0.45f, 0.06f, 0.04f});
+        MaterialPtr m = Glow({0.7f, 0.12f, 0.06f});
         return m;
     }();
     Look l;
@@ -251,7 +251,7 @@ Look RaceFlag() {
     l.decor = {P(Shapes::Cylinder(0.07f, 4.2f, 12), Steel(), {0.f, 2.1f, 0.f}),
                P(Shapes::Sphere(0.16f, 12, 8), Brass(), {0.f, 4.28f, 0.f}),
                P(Shapes::Cylinder(0.45f, 0.18f, 20), Steel(), {0.f, 0.09f, 0.f}),
-               P(Shapes::Cylinder(0.5f, 26.f, 16), beacon, {0.f, 13.f, 0.f})};
+               P(Shapes::Cylinder(0.9f, 40.f, 16), beacon, {0.f, 20.f, 0.f})};
     l.glow = {1.f, 0.2f, 0.1f};
     l.spin = 0.f;
     return l;
