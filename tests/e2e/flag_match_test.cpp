@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 using testing_support::GameRun;
 
 TEST(FlagMatch, TheBotRacesAFlagMatchToItsResultsAndTheReportRanksIt) {
@@ -26,6 +28,28 @@ TEST(FlagMatch, TheBotRacesAFlagMatchToItsResultsAndTheReportRanksIt) {
     EXPECT_GE(m["coins_after"].get<int>() - m["coins_before"].get<int>(), 500 * flags);
     // The stored two-minute match: results 121 s of game time after the scene started.
     EXPECT_NEAR(m["game_seconds"].get<double>(), 121.0, 1.0);
+}
+
+TEST(FlagMatch, TheRaceIsOneTheBotCanWinOrLoseAndEachSeedReplaysItsOwn) {
+    // Four cars, six seeds: the racers must neither hand the bot every race nor take them all.
+    int wins = 0, fails = 0;
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string args = "--headless --scene GamePlay --mode 2 --flag-cars 4 --truck 0 --autoplay --seed " +
+                                 std::to_string(seed) + " --matches 1 --seconds 400 --report json";
+        const GameRun r = testing_support::RunGame(args);
+        ASSERT_EQ(r.code, 0) << r.out;
+        const auto j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_EQ(j["matches"].size(), 1u) << r.out;
+        (j["matches"][0]["outcome"] == "win" ? wins : fails) += 1;
+        if (seed == 1) {
+            const auto again = nlohmann::json::parse(testing_support::RunGame(args).out, nullptr, false);
+            EXPECT_EQ(again["matches"], j["matches"]) << "the same seed, the same race";
+            EXPECT_EQ(again["frames"], j["frames"]);
+        }
+    }
+    EXPECT_GE(wins, 1);
+    EXPECT_GE(fails, 1);
 }
 
 TEST(FlagMatch, CareerRecordsCarryNoFlagFields) {
