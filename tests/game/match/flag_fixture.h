@@ -11,6 +11,7 @@
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"
+#include "game/world/pickups/pick_ups_handler.h"
 
 #include "packages/vehicle/ai_driver.h"
 
@@ -93,6 +94,14 @@ protected:
         dm->smoke->SetActive(false);
         dm->tyre = GameObject::Create("Tyre", car);
         car->AddComponent<FlagsCounter>()->m_name = shownName;
+        if (tag == "Player") {
+            auto* effects = car->AddComponent<PickUpsHandler>();
+            for (auto* e : {&effects->healthPickUpEffect, &effects->companionPickUpEffect, &effects->oilPickUpEffect,
+                            &effects->flagPickUpEffect}) {
+                *e = GameObject::Create("Effect", car);
+                (*e)->SetActive(false);
+            }
+        }
         return car;
     }
 

@@ -2,6 +2,7 @@
 // not near the end), dead opponents' return, the fail, and the ranked results with their coins.
 #include "flag_fixture.h"
 
+#include "game/match/modes/flag_racer.h"
 #include "game/progress/data_container.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST_F(FlagTest, ACarDrivingIntoTheFlagTakesItAndTheFlagReturnsThreeSecondsLater
         EXPECT_EQ(CounterOf(Opponent(1))->counter, theirs + (who == "opponent" ? 1 : 0));
         EXPECT_EQ(TextOf(reg->ui.flagsCountText), std::to_string(CounterOf(reg->player.Get())->counter))
             << "the HUD shows the truck's own count";
+        GameObject* effect = reg->player->GetComponent<PickUpsHandler>()->flagPickUpEffect.Get();
+        EXPECT_EQ(effect->ActiveSelf(), who == "player") << "the truck's flag effect, for its own captures only";
         Park(car, away);
         if (!c.taken) continue;
         RunFor(2.8f);
@@ -158,6 +161,36 @@ TEST_F(FlagTest, ResultsRankByFlagsWithTiesInListOrderAndPayFiveHundredAFlag) {
 
         EndMatch();
     }
+}
+
+}  // namespace
+}  // namespace match_testing
+
+namespace match_testing {
+namespace {
+
+TEST_F(FlagTest, OpponentsRaceTheFlagWhileItIsUpAndRamTheNearestRivalWhileItIsAway) {
+    StartRace(4);
+    RunFrames(1);
+    GameObject* racer = Opponent(0);
+    auto* driver = racer->GetComponent<pkg::vehicle::AIDriver>();
+    EXPECT_EQ(driver->chaseTarget.Get(), Flag());
+    EXPECT_FALSE(driver->tuning.steerRoundVehicles) << "whoever is in the way gets rammed";
+    // The truck close by, the other opponents far off.
+    Park(reg->player.Get(), racer->transform().Position() + glm::vec3(8.f, 0.f, 0.f));
+    Park(Opponent(1), {70.f, 1.f, -70.f});
+    Park(Opponent(2), {-70.f, 1.f, -70.f});
+    Flag()->SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(driver->chaseTarget.Get(), reg->player.Get());
+    Flag()->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(driver->chaseTarget.Get(), Flag()) << "back to the flag the moment it is up";
+    // Nobody within reach: it keeps its target and waits for the flag.
+    Park(reg->player.Get(), {0.f, 1.f, -90.f});
+    Flag()->SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(driver->chaseTarget.Get(), Flag());
 }
 
 }  // namespace
