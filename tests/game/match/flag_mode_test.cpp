@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace match_testing {
 namespace {
 
@@ -96,6 +99,14 @@ TEST_F(FlagTest, OpponentsAndTheFlagComeEightSecondsInWithFiveTimesTheirHealth) 
             EXPECT_EQ(HealthOf(car)->maxHP, 500);
         }
         EXPECT_EQ(HealthOf(reg->player.Get())->maxHP, 500) << "the truck too";
+        // Two kinds among up to five cars: a repeated kind gets a number, so the results tell them apart.
+        std::set<std::string> names;
+        for (const auto& car : Handler()->enemyVehicles) {
+            const std::string& name = CounterOf(car.Get())->m_name;
+            EXPECT_TRUE(name.rfind("RacerA", 0) == 0 || name.rfind("RacerB", 0) == 0) << name;
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), Handler()->enemyVehicles.size());
         ASSERT_TRUE(Flag()->ActiveSelf());
         bool onASpot = false;
         for (const glm::vec3& spot : flagSpots) onASpot = onASpot || Flag()->transform().Position() == spot;

@@ -113,7 +113,7 @@ void FlagModeHandler::TellApart(engine::GameObject* car) {
         const engine::GameObject* other = ref.Get();
         if (!other || other == car) continue;
         const FlagsCounter* c = other->GetComponent<FlagsCounter>();
-        if (c && c->m_name.rfind(mine->m_name, 0) == 0) ++same;
+        if (c && (c->m_name == mine->m_name || c->m_name.rfind(mine->m_name + " ", 0) == 0)) ++same;
     }
     if (same > 0) mine->m_name += " " + std::to_string(same + 1);
 }
