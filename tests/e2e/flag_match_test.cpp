@@ -3,6 +3,8 @@
 #include "support/engine_fixture.h"
 #include "support/run_game.h"
 
+#include "engine/store/store.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -63,17 +65,23 @@ TEST(FlagMatch, CareerRecordsCarryNoFlagFields) {
 }
 
 TEST(FlagMatch, ThroughTheMenusTheBotPicksTheFlagModeAndItsCarsAndRetriesFromTheResults) {
-    const GameRun r = testing_support::RunGame(
-        "--headless --mode 2 --flag-cars 3 --autoplay --seed 2 --matches 2 --seconds 900 --report json");
+    const auto dir = testing_support::MakeTempDir("crashfire-flag-menus");
+    const GameRun r = testing_support::RunGameIn(
+        dir, "--headless --mode 2 --autoplay --seed 2 --matches 2 --seconds 900 --report json");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << r.out;
     ASSERT_EQ(j["matches"].size(), 2u) << r.out;
     for (const auto& m : j["matches"]) {
         EXPECT_EQ(m["mode"], 2);
-        EXPECT_LE(m["rank"].get<int>(), 3) << "three cars";
+        EXPECT_LE(m["rank"].get<int>(), 4) << "four cars";
         EXPECT_EQ(m["outcome"], m["rank"] == 1 ? "win" : "fail");
     }
     // The second match is the results' retry: the same options, straight into the arena.
     EXPECT_NEAR(j["matches"][1]["game_seconds"].get<double>(), 121.0, 1.0);
+    // What the bot chose on the options screen: four cars, the two-minute match.
+    auto store = engine::OpenStore(dir);
+    EXPECT_EQ(store->GetInt("FlagModeOpponents"), 4);
+    EXPECT_EQ(store->GetInt("FlagModeTime"), 120);
+    EXPECT_EQ(store->GetInt("SelectedMode"), 2);
 }
