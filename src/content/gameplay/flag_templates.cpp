@@ -7,8 +7,8 @@
 #include "content/gameplay/template_names.h"
 
 #include "game/match/modes/flag_racer.h"
-#include "game/match/modes/flag_script.h"
 #include "game/world/constants.h"
+#include "game/world/flag_script.h"
 #include "game/world/flags_counter.h"
 
 #include "packages/vehicle/ai_driver.h"

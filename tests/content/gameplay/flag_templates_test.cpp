@@ -4,7 +4,7 @@
 
 #include "game/match/modes/flag_mode_handler.h"
 #include "game/match/modes/flag_racer.h"
-#include "game/match/modes/flag_script.h"
+#include "game/world/flag_script.h"
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"

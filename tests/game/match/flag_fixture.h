@@ -7,7 +7,7 @@
 #include "support/physics_fixture.h"
 
 #include "game/match/modes/flag_mode_handler.h"
-#include "game/match/modes/flag_script.h"
+#include "game/world/flag_script.h"
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/flags_counter.h"

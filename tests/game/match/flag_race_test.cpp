@@ -47,6 +47,25 @@ TEST_F(FlagTest, ACarDrivingIntoTheFlagTakesItAndTheFlagReturnsThreeSecondsLater
     }
 }
 
+TEST_F(FlagTest, TwoCarsReachingTheFlagInOneStepCountOneFlag) {
+    StartRace(3);
+    int captures = 0;
+    Handler()->onFlagCaptured.AddListener([&] { ++captures; });
+    GameObject* truck = reg->player.Get();
+    GameObject* rival = Opponent(0);
+    // Both arrive in the same physics step, from either side of the pole.
+    const glm::vec3 at = Flag()->transform().Position();
+    truck->transform().SetPosition(at + glm::vec3(-0.5f, 0.f, 0.f));
+    rival->transform().SetPosition(at + glm::vec3(0.5f, 0.f, 0.f));
+    RunFrames(3, engine::Time::FixedDeltaTime());
+    EXPECT_FALSE(Flag()->ActiveSelf());
+    EXPECT_EQ(captures, 1);
+    EXPECT_EQ(CounterOf(truck)->counter + CounterOf(rival)->counter, 1) << "one flag, one car's";
+    const GameObject* taker = Flag()->GetComponent<FlagScript>()->takenBy.Get();
+    EXPECT_TRUE(taker == truck || taker == rival);
+    EXPECT_EQ(CounterOf(const_cast<GameObject*>(taker))->counter, 1) << "the one that took it";
+}
+
 TEST_F(FlagTest, AFlagTakenInTheLastTwoSecondsIsNotPlacedAgain) {
     struct Case {
         int timeLeft;

@@ -7,6 +7,7 @@
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
+#include "game/world/flag_script.h"
 #include "game/world/flags_counter.h"
 
 #include "packages/vehicle/ai_driver.h"
@@ -38,7 +39,16 @@ void FlagModeHandler::Awake() {
     engine::World& world = engine::Engine::Get().GetWorld();
     if (reg && world.HasTemplate(reg->flagPrefab)) {
         flagTransform = world.Instantiate(reg->flagPrefab);
-        if (engine::GameObject* flag = flagTransform.Get()) flag->SetActive(false);
+        if (engine::GameObject* flag = flagTransform.Get()) {
+            flag->SetActive(false);
+            // The flag says when it is taken; the handler passes it on.
+            if (auto* script = flag->GetComponent<FlagScript>()) {
+                engine::Ref<FlagModeHandler> self(this);
+                script->onCaptured.AddListener([self] {
+                    if (FlagModeHandler* h = self.Get()) h->onFlagCaptured.Invoke();
+                });
+            }
+        }
     } else {
         engine::Log::Error("Flag mode: no flag template in the catalogue");
     }

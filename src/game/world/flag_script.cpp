@@ -1,17 +1,21 @@
-#include "game/match/modes/flag_script.h"
+#include "game/world/flag_script.h"
 
-#include "game/match/game_objects_container.h"
-#include "game/match/modes/flag_mode_handler.h"
 #include "game/world/constants.h"
+#include "game/world/flags_counter.h"
 #include "game/world/pickups/pick_ups_handler.h"
+#include "game/world/player_dead.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+bool FlagScript::CountsFor(const engine::GameObject* car) const {
+    return gameObject()->ActiveInHierarchy() || (car && takenBy.Get() == car);
+}
 
 void FlagScript::Update() {
-    const GameObjectsContainer* reg = GameObjectsContainer::Instance();
-    const engine::GameObject* truck = reg ? reg->player.Get() : nullptr;
+    const PlayerDead* truck = PlayerDead::Instance();
     if (!truck) return;
     const glm::vec3 to = truck->transform().Position() - transform().Position();
     if (glm::dot(to, to) < 1e-6f) return;
@@ -27,7 +31,13 @@ void FlagScript::OnTriggerEnter(engine::Collider* other) {
     const bool player = car->CompareTag(Constants::playerTag);
     if (!player && !car->CompareTag(Constants::enemyTag)) return;
     gameObject()->SetActive(false);
-    if (FlagModeHandler* handler = FlagModeHandler::Instance()) handler->onFlagCaptured.Invoke();
+    if (FlagsCounter* counter = car->GetComponentInParent<FlagsCounter>())
+        takenBy = counter->gameObject();
+    else if (engine::Rigidbody* body = other->AttachedRigidbody())
+        takenBy = body->gameObject();
+    else
+        takenBy = car;
+    onCaptured.Invoke();
     if (player)
         if (PickUpsHandler* effects = car->GetComponentInParent<PickUpsHandler>()) effects->FlagPickUpEffectTrigger();
 }
