@@ -61,9 +61,16 @@ AutoplayBot* AutoplayBot::Begin() {
 }
 
 bool AutoplayBot::Ads() {
-    if (playMenus)
-        if (SetUserAccessValueForAdNetworkds* consent = SetUserAccessValueForAdNetworkds::Instance())
+    // A scene without the consent object would be searched through every frame: look again only
+    // now and then (the question waits with time stopped).
+    const double now = engine::Time::RealTime();
+    if (playMenus && now - m_lastConsentSearch >= kConsentSearchInterval) {
+        if (SetUserAccessValueForAdNetworkds* consent = SetUserAccessValueForAdNetworkds::Instance()) {
             if (Shown(consent->consentPanelToEnable)) consent->SetConsentToYes();
+        } else {
+            m_lastConsentSearch = now;
+        }
+    }
     if (!pkg::ads::MediationSdk::AdShowing()) return false;
     // Watched to the end: a closed-early video would pay nothing. With the outcome panels left to
     // a script, so are the ads they bring.

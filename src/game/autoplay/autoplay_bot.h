@@ -85,4 +85,7 @@ private:
     double m_lastMenuPress = -1e9;
     int m_winVideoAsks = 0;
     double m_lastWinVideoAsk = -1e9;
+    // When the consent question was last looked for and not found: a search of every object.
+    double m_lastConsentSearch = -1e9;
+    static constexpr double kConsentSearchInterval = 0.5;
 };
