@@ -71,6 +71,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         ->check(CLI::Range(0, 2));
     cli.add_option("--level", o.level, "Level index to store before start (0-19)")->check(CLI::Range(0, 19));
     cli.add_option("--truck", o.truck, "Truck index to store before start")->check(CLI::NonNegativeNumber);
+    cli.add_option("--flag-cars", o.flagCars, "Cars in a flag match (2-6, the truck included) to store before start")
+        ->check(CLI::Range(2, 6));
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives, fires, presses on through the panels");
     cli.add_option("--matches", o.matches, "End the run once N matches are decided")->check(CLI::PositiveNumber);
 

@@ -25,6 +25,7 @@ struct Options {
     int mode = -1;
     int level = -1;
     int truck = -1;
+    int flagCars = -1;  // cars in a flag match, the truck included
     bool autoplay = false;    // a bot plays the matches (and the menus)
     int matches = 0;          // end the run once this many matches are decided (0: no limit)
     bool automation = false;  // QA commands on standard input (docs/automation.md)

@@ -87,8 +87,13 @@ int Run(const Options& o) {
     if (o.mode >= 0) PlayerPrefsHandler::SetSelectedMode(o.mode);
     if (o.level >= 0) PlayerPrefsHandler::SetSelectedLevel(o.level);
     if (o.truck >= 0) PlayerPrefsHandler::SetPlayerSelected(o.truck);
+    if (o.flagCars >= 0) PlayerPrefsHandler::SetFlagModeOpponents(o.flagCars);
     MatchLog::Begin(o.matches);
-    if (o.autoplay) AutoplayBot::Begin();
+    if (o.autoplay) {
+        AutoplayBot* bot = AutoplayBot::Begin();
+        // Through the menus the bot sets the same on the flag options screen.
+        if (o.flagCars >= 0) bot->flagModeCars = o.flagCars;
+    }
 
     std::unique_ptr<engine::automation::Automation> automation;
     if (o.automation) {

@@ -38,6 +38,7 @@ void RegisterAll(engine::Engine& e) {
     RegisterTruckTemplates(*db);
     RegisterEnemyTemplates(*db);
     RegisterLevelTemplates(*db);
+    RegisterFlagModeTemplates(*db);
     RegisterPickupTemplates(*db);
     // The hub: main menu, mode, level and truck choice, then the loading screen into a match.
     e.Scenes().Register("MainMenu", [](engine::SceneBuilder& b) { b.Step([] { BuildMainMenuScene(); }); });

@@ -145,7 +145,9 @@ std::vector<Case> Cases() {
         {"coins in free drive", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["coins"] = json::array(); return "coins"; }), "free drive pays nothing"},
         {"free drive without a spawn", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j.erase("playerPosition"); return "playerPosition"; }), "missing"},
         {"free drive missing", "levels/free_drive.json", [](const fs::path& d) { fs::remove(d / "levels/free_drive.json"); return ""; }, "cannot open"},
-        {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1] = "tank"; return "flagMode.m_Prefabs[1]"; }), "no enemy kind \"tank\""},
+        {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1]["car"] = "tank"; return "flagMode.m_Prefabs[1].car"; }), "no enemy kind \"tank\""},
+        {"nameless opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][0]["m_name"] = ""; return "flagMode.m_Prefabs[0].m_name"; }), "must not be empty"},
+        {"two opponents of one name", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][2]["m_name"] = j["flagMode"]["m_Prefabs"][0]["m_name"]; return "flagMode.m_Prefabs[2].m_name"; }), "drives another car"},
         // Hazards: per level, inside its arena, pools with a spare prop.
         {"hazards of no level", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_99"] = json::object(); return "levels.career_99"; }), "no level file levels/career_99.json"},
         {"train outside the arena", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_02"]["trains"][0]["to"][2] = 500; return "levels.career_02.trains[0].to"; }), "outside the arena of levels/career_02.json"},

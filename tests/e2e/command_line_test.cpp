@@ -19,7 +19,8 @@ using testing_support::RunGame;
 TEST(CommandLine, BadFlagsExitWithTwo) {
     const char* bad[] = {"--bogus", "--frames", "--frames -3", "--dt 0", "--report xml", "--window 12",
                          "--window 100000x3", "--quality 7", "--seed banana", "--headless --scene Nowhere",
-                         "--mode 3", "--level 20", "--level -1", "--truck -2", "--matches 0"};
+                         "--mode 3", "--level 20", "--level -1", "--truck -2", "--matches 0",
+                         "--flag-cars 1", "--flag-cars 7"};
     for (const char* a : bad) {
         SCOPED_TRACE(a);
         EXPECT_EQ(RunGame(a).code, 2);

@@ -38,6 +38,8 @@ const Expect kClips[] = {
     {"win", 1.5f, 5.f, false},
     {"fail", 1.5f, 5.f, false},
     {"claim", 0.2f, 1.f, false, 0.f, 0.05f},
+    {"flag_pop", 0.2f, 1.2f, false, 0.f, 0.05f, 0.02f},
+    {"flag_pick", 0.4f, 1.5f, false, 0.f, 0.2f, 0.02f},
     {"vehicle_hit", 0.3f, 1.5f, false, 0.f, 0.4f, 0.005f},
     {"win_2", 1.5f, 5.f, false},
     {"fail_2", 1.5f, 5.f, false},

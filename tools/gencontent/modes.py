@@ -49,6 +49,24 @@ def survival():
     }
 
 
+# The flag mode's opponents: a driver's name at the wheel of an enemy kind, and how hard each one
+# pushes. The results table shows the names.
+RACERS = [
+    {"m_name": "Rusty Rex", "car": "rammer_scout", "aggression": 0.75},
+    {"m_name": "Spike Mendoza", "car": "rammer_spiker", "aggression": 0.8},
+    {"m_name": "Dusty Jo", "car": "gunner_jeep", "aggression": 0.65},
+    {"m_name": "Nitro Nell", "car": "missile_buggy", "aggression": 0.85},
+    {"m_name": "Big Bertha", "car": "heavy_hauler", "aggression": 0.6},
+    {"m_name": "Kid Cobra", "car": "rammer_scout", "aggression": 0.7},
+    {"m_name": "Hammer Hank", "car": "rammer_spiker", "aggression": 0.65},
+    {"m_name": "Viper Vance", "car": "gunner_jeep", "aggression": 0.8},
+    {"m_name": "Dozer Dan", "car": "heavy_dozer", "aggression": 0.55},
+    {"m_name": "Iron Ivy", "car": "gunner_armored", "aggression": 0.7},
+    {"m_name": "Rocket Rosa", "car": "missile_rig", "aggression": 0.7},
+    {"m_name": "Turbo Tex", "car": "missile_buggy", "aggression": 0.75},
+]
+
+
 def flags():
     w = d = 180
     rng = layout.Rng(4242)
@@ -77,7 +95,7 @@ def flags():
         "tagetkill": 0, "groups": [],
         "obstacles": arena.props("neon_city", 18), "ramps": ramps, "pickups": picks, "coins": air,
         "flagMode": {"m_SpawnPoints": spots, "enemySpawnPoints": starts,
-                     "m_Prefabs": ["rammer_scout", "rammer_spiker", "gunner_jeep", "missile_buggy", "heavy_hauler"],
+                     "m_Prefabs": RACERS,
                      "initialWaitTimeToStart": 8, "enemyRespawnWait": 5},
     }
 

@@ -98,8 +98,14 @@ struct CoinLineDef {
 struct FlagModeDef {
     std::vector<glm::vec3> m_SpawnPoints;  // where the flag may appear
     std::vector<Placement> enemySpawnPoints;  // opponent i starts at entry i
-    std::vector<std::string> m_Prefabs;    // opponent enemy ids
-    std::vector<int> prefabIndices;        // the same, resolved
+    // One opponent car: a driver's name (shown in the results) at the wheel of an enemy kind.
+    struct Racer {
+        std::string m_name;
+        std::string car;        // enemy id
+        int carIndex = 0;       // the same, resolved into ContentDb::enemies
+        float aggression = 0.7f;  // the AI driver's, 0..1
+    };
+    std::vector<Racer> m_Prefabs;          // opponent templates, picked at random
     float initialWaitTimeToStart = 8.f;
     float enemyRespawnWait = 5.f;
 };

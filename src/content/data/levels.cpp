@@ -249,7 +249,18 @@ private:
         }
         // Up to six cars take part; the opponents use entries 0..4.
         f.Objects("enemySpawnPoints", 5, [&](Reader& p, size_t) { d.enemySpawnPoints.push_back(ReadPlacement(p)); });
-        d.prefabIndices = EnemyIds(f, "m_Prefabs", d.m_Prefabs);
+        f.Objects("m_Prefabs", 1, [&](Reader& r, size_t) {
+            FlagModeDef::Racer racer;
+            racer.m_name = r.String("m_name");
+            racer.car = r.String("car");
+            const EnemyDef* e = m_refs.FindEnemy(racer.car);
+            if (!e) r.Fail("car", "no enemy kind \"" + racer.car + "\" in enemies.json");
+            racer.carIndex = static_cast<int>(e - m_refs.enemies.data());
+            racer.aggression = r.Float("aggression", Limit::Unit());
+            for (const FlagModeDef::Racer& other : d.m_Prefabs)
+                if (other.m_name == racer.m_name) r.Fail("m_name", "\"" + racer.m_name + "\" drives another car already");
+            d.m_Prefabs.push_back(std::move(racer));
+        });
         d.initialWaitTimeToStart = f.Float("initialWaitTimeToStart", Limit::Between(0, 3600));
         d.enemyRespawnWait = f.Float("enemyRespawnWait", Limit::Between(0, 3600));
         m_level.flagMode = std::move(d);

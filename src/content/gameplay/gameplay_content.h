@@ -16,6 +16,8 @@ void RegisterIndicatorTemplate();
 inline const char* const kIndicatorPanelTemplate = "IndicatorPanel";
 // Career, survival and flag levels; instantiating one builds its arena, groups and collectibles.
 void RegisterLevelTemplates(const ContentDb& db);
+// The flag mode's flag and its opponent cars (one per racer of the flag level).
+void RegisterFlagModeTemplates(const ContentDb& db);
 // Pickups, items, coins, kill rewards and death effects.
 void RegisterPickupTemplates(const ContentDb& db);
 // Fills the catalogue: trucks and levels (templates), kill rewards and death effects (pickups),

@@ -5,6 +5,7 @@
 
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
+#include "game/match/modes/flag_compass.h"
 #include "game/match/hud/animation_action_trigger.h"
 #include "game/match/hud/damage_value_particle.h"
 #include "game/match/hud/deactivate_after.h"
@@ -84,6 +85,19 @@ void TopBar(GameObject* hudRoot, UI& ui, GameplayPanelRefs& refs) {
     Image* timer = Plate("FlagTimer", hudRoot);
     Place(timer, kTop, kTop, {0.f, -30.f}, {330.f, 92.f});
     ui.timerText = IconCounter(timer->gameObject(), Icon::Clock, kWhite, "0 : 00", 56.f, 92.f);
+    // Under the timer, where the flag is: a strip with a flag sliding towards it, and its distance.
+    Image* strip = Plate("FlagCompass", timer->gameObject(), HexColor(0x16202F), 12);
+    strip->rectTransform()->Place(kBottom, kTop, {0.f, -14.f}, {460.f, 24.f});
+    Image* centre = Plate("Ahead", strip->gameObject(), HexColor(0x3A4A66), 2);
+    centre->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, {4.f, 24.f});
+    Image* marker = IconImage("FlagMarker", strip->gameObject(), Icon::Flag, kRed);
+    marker->rectTransform()->Place(kCenter, kCenter, {0.f, 6.f}, {48.f, 48.f});
+    auto* compass = strip->gameObject()->AddComponent<FlagCompass>();
+    compass->marker = marker->rectTransform();
+    compass->halfWidth = 210.f;
+    Text* metres = Label("FlagDistance", strip->gameObject(), "", 34.f, kWhite);
+    metres->rectTransform()->Place(kBottom, kTop, {0.f, -4.f}, {200.f, 44.f});
+    compass->distanceText = metres;
     Image* flags = Plate("FlagCounter", hudRoot);
     Place(flags, kTop, kTop, {300.f, -30.f}, {220.f, 92.f});
     ui.flagsCountText = IconCounter(flags->gameObject(), Icon::Flag, kRed, "0", 56.f, 92.f);

@@ -6,6 +6,7 @@
 #include "game/ads/ad_panel_components.h"
 #include "content/content.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/template_names.h"
 #include "content/gameplay/gameplay_stage.h"
 #include "content/gameplay/gameplay_ui.h"
 
@@ -106,6 +107,7 @@ void BuildGameplayScene(bool freeDrive) {
     FillTruckAndLevelPrefabs(Db(), reg->prefabsContainer);
     FillPickupPrefabs(reg->prefabsContainer);
     FillSoundPrefabs(reg->prefabsContainer);
+    reg->flagPrefab = templates::kFlag;
 
     // Started straight into a match (no menu first), the match still needs a wallet.
     if (!Data_Container::Instance()) {

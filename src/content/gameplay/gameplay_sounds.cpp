@@ -30,8 +30,8 @@ void FillSoundPrefabs(PrefabsContainer& prefabs) {
     prefabs.levelWinSounds = {Sounds::Get("win"), Sounds::Get("win_2")};
     prefabs.levelFailSounds = {Sounds::Get("fail"), Sounds::Get("fail_2")};
     prefabs.vehiclesHitClip = Sounds::Get("vehicle_hit");
-    prefabs.flagPopClip = Sounds::Get("coin");
-    prefabs.flagPickClip = Sounds::Get("claim");
+    prefabs.flagPopClip = Sounds::Get("flag_pop");
+    prefabs.flagPickClip = Sounds::Get("flag_pick");
 }
 
 SoundMangerGP* BuildGameplaySoundManager() {

@@ -37,7 +37,7 @@ struct GameplayPanelRefs {
     // Survival's own pieces: the panel's line of how long the run lasted, the wave banner.
     engine::Ref<engine::Text> survivalLastedText, survivalWaveBannerText;
     engine::Ref<engine::GameObject> survivalWaveBanner;
-    // The flag-mode info panel's start button (bound to a plain start until the flag mode binds it).
+    // The flag-mode info panel's start button (GameController::StartFlagMode).
     engine::Ref<engine::Button> flagStartButton;
     // Pause panel: settings and inventory (null when this build has none).
     engine::Ref<engine::GameObject> pauseSettingsPanel;

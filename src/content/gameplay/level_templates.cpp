@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "game/world/pickups/pick_up.h"
 #include "game/match/level_controller.h"
+#include "game/match/modes/flag_mode_handler.h"
 #include "game/match/modes/survival_waves.h"
 #include "game/match/prefabs_container.h"
 #include "game/world/ai_group.h"
@@ -59,6 +60,7 @@ struct LevelTemplate {
     std::vector<GroupSpawn> groups;
     std::vector<Collectible> collectibles;
     float playerLift = 0.f;
+    float racerLift = 0.f;  // the tallest flag-mode opponent's ride height
 };
 
 const std::string& PickupTemplate(PickUpType t) {
@@ -161,8 +163,16 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
             if (PickUp* pack = placed->GetComponentInChildren<PickUp>(true)) pack->healthValuePercentage = c.healthValuePercentage;
     }
 
-    // Where the flag mode puts the flag and the opponents, for its handler to read.
+    // Where the flag mode puts the flag and the opponents, and the handler that does it.
     if (def.flagMode) {
+        auto* handler = root->AddComponent<FlagModeHandler>();
+        for (size_t i = 0; i < def.flagMode->m_Prefabs.size(); ++i)
+            handler->m_Prefabs.push_back(templates::FlagRacer(static_cast<int>(i)));
+        for (const Placement& p : def.flagMode->enemySpawnPoints)
+            handler->enemySpawnPoints.push_back({p.position + glm::vec3(0.f, t.racerLift, 0.f), EulerToQuat(p.rotation)});
+        handler->m_SpawnPoints = def.flagMode->m_SpawnPoints;
+        handler->initialWaitTimeToStart = def.flagMode->initialWaitTimeToStart;
+        handler->enemyRespawnWait = def.flagMode->enemyRespawnWait;
         GameObject* marks = GameObject::Create("FlagMode", root);
         for (size_t i = 0; i < def.flagMode->m_SpawnPoints.size(); ++i)
             GameObject::Create("FlagSpawnPoint " + std::to_string(i), marks)
@@ -199,6 +209,9 @@ void RegisterLevel(const ContentDb& db, const std::string& name, const LevelDef&
         t->groups.push_back(std::move(s));
     }
     t->collectibles = CollectiblesOf(def);
+    if (def.flagMode)
+        for (const FlagModeDef::Racer& r : def.flagMode->m_Prefabs)
+            t->racerLift = std::max(t->racerLift, RideHeight(db.enemies[static_cast<size_t>(r.carIndex)].wheels));
     t->playerLift = playerLift;
     // The arena's meshes are made when the level is first built: a run plays a few of its levels.
     Engine::Get().GetWorld().RegisterTemplate(name, [t](GameObject* parent) {

@@ -235,6 +235,28 @@ Look Coin() {
     return l;
 }
 
+Look RaceFlag() {
+    static const MaterialPtr cloth = Textured(Paint(64, [](float u, float v) {
+        // Red with a white band, so it reads as a flag from across the arena.
+        const bool band = std::abs(v - 0.5f) < 0.1f;
+        const float fold = 0.85f + 0.15f * std::sin(u * 12.f);
+        return band ? glm::vec3(0.95f) * fold : glm::vec3(0.9f, 0.08f, 0.06f) * fold;
+    }), 0.3f, {0.35f, 0.03f, 0.02f});
+    static const MaterialPtr beacon = [] {
+        MaterialPtr m = Glow({0.7f, 0.12f, 0.06f});
+        return m;
+    }();
+    Look l;
+    l.main = P(Shapes::Box({1.7f, 1.05f, 0.06f}), cloth, {0.9f, 3.35f, 0.f});
+    l.decor = {P(Shapes::Cylinder(0.07f, 4.2f, 12), Steel(), {0.f, 2.1f, 0.f}),
+               P(Shapes::Sphere(0.16f, 12, 8), Brass(), {0.f, 4.28f, 0.f}),
+               P(Shapes::Cylinder(0.45f, 0.18f, 20), Steel(), {0.f, 0.09f, 0.f}),
+               P(Shapes::Cylinder(0.9f, 40.f, 16), beacon, {0.f, 20.f, 0.f})};
+    l.glow = {1.f, 0.2f, 0.1f};
+    l.spin = 0.f;
+    return l;
+}
+
 Part GroundRing(const glm::vec3& color, float height) {
     static const MeshPtr ring = Shapes::Torus(0.95f, 0.06f, 40, 6);
     return P(ring, Glow(color * 0.55f), {0.f, height, 0.f}, glm::vec3(0.f), {1.f, 0.3f, 1.f});

@@ -34,6 +34,7 @@ Look Briefcase();    // black briefcase with gold clasps
 Look MoneyPack();    // bundles of green notes
 Look VideoItem();    // a little TV with a glowing play sign
 Look Coin();         // a spinning gold coin
+Look RaceFlag();     // the flag mode's flag: a red banner on a tall pole, with a beacon of light
 
 // The ring of light on the ground under a pickup.
 Part GroundRing(const glm::vec3& color, float height);

@@ -13,6 +13,9 @@ inline std::string CareerLevel(int index) { return "Level_Career_" + std::to_str
 inline const std::string kSurvivalLevel = "Level_Survival";
 inline const std::string kFlagsLevel = "Level_Flags";
 inline const std::string kFreeDriveLevel = "Level_FreeDrive";
+// The flag mode's flag, and its opponents by their place in the flag level's racer list.
+inline const std::string kFlag = "FlagModeFlag";
+inline std::string FlagRacer(int index) { return "FlagRacer_" + std::to_string(index); }
 
 // Collectibles: each template's root is the placement root (the pickup component sits on a
 // grandchild, so "the grandparent" is the root).

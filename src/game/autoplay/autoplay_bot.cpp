@@ -61,9 +61,16 @@ AutoplayBot* AutoplayBot::Begin() {
 }
 
 bool AutoplayBot::Ads() {
-    if (playMenus)
-        if (SetUserAccessValueForAdNetworkds* consent = SetUserAccessValueForAdNetworkds::Instance())
+    // A scene without the consent object would be searched through every frame: look again only
+    // now and then (the question waits with time stopped).
+    const double now = engine::Time::RealTime();
+    if (playMenus && now - m_lastConsentSearch >= kConsentSearchInterval) {
+        if (SetUserAccessValueForAdNetworkds* consent = SetUserAccessValueForAdNetworkds::Instance()) {
             if (Shown(consent->consentPanelToEnable)) consent->SetConsentToYes();
+        } else {
+            m_lastConsentSearch = now;
+        }
+    }
     if (!pkg::ads::MediationSdk::AdShowing()) return false;
     // Watched to the end: a closed-early video would pay nothing. With the outcome panels left to
     // a script, so are the ads they bring.
@@ -169,6 +176,11 @@ void AutoplayBot::Drive(GameController& gc) {
         driver->targetTag = "Enemy";
         driver->retargetToNearest = false;
         driver->tuning.aggression = 0.9f;
+        // In the flag race whoever is in the way gets rammed, as the opponents do.
+        if (gc.StartedMode() == 2) {
+            driver->tuning.steerRoundVehicles = false;
+            driver->tuning.arriveDistance = 1.f;
+        }
         m_driver = driver;
         // The bot's hands replace the player's.
         for (PlayerDriveInput* in : engine::TheWorld().FindObjectsOfType<PlayerDriveInput>()) in->SetEnabled(false);
@@ -179,23 +191,40 @@ void AutoplayBot::Drive(GameController& gc) {
         return;
     }
 
+    const bool flagMode = gc.StartedMode() == 2;
     m_retarget -= engine::Time::DeltaTime();
     engine::GameObject* target = driver->chaseTarget.Get();
-    if (m_retarget <= 0.f || !target || !target->ActiveInHierarchy()) {
+    bool retarget = m_retarget <= 0.f || !target || !target->ActiveInHierarchy();
+    if (flagMode && !retarget) {
+        // A flag that has just come up is taken at once.
+        const engine::GameObject* want = FlagModeTarget(*truck);
+        retarget = want && want != target && want->CompareTag(Constants::flagTag);
+    }
+    if (retarget) {
         m_retarget = 0.5f;
         // Out of ammunition, or hurt with no kit: fetch some first when it is near enough.
         const bool noAmmo = PlayerPrefsHandler::BulletCount() == 0 && PlayerPrefsHandler::MissileCount() == 0;
         const DamageManager* dm = reg->Player_Damage_Component();
         const bool hurt = dm && dm->maxHP > 0 && dm->HP < 0.5f * static_cast<float>(dm->maxHP) &&
                           PlayerPrefsHandler::HealthCount() == 0;
-        engine::GameObject* pickUp = (noAmmo || hurt) ? NearestPickUp(*truck, noAmmo, hurt) : nullptr;
-        target = pickUp ? pickUp : NearestEnemy(*truck);
+        if (flagMode) {
+            target = FlagModeTarget(*truck);
+        } else {
+            engine::GameObject* pickUp = (noAmmo || hurt) ? NearestPickUp(*truck, noAmmo, hurt) : nullptr;
+            target = pickUp ? pickUp : NearestEnemy(*truck);
+        }
         driver->chaseTarget = target;
     }
 
     // Fire only what is lined up; the game's fire step spends the stored ammunition.
     bool bullets = false, missiles = false;
-    if (target && target->ActiveInHierarchy() && target->CompareTag("Enemy") && engine::Time::TimeScale() > 0.5f) {
+    if (flagMode) {
+        // The flag is the target; the guns take whichever opponent is in front.
+        if (engine::Time::TimeScale() > 0.5f) {
+            bullets = LinedUpOpponent(*truck, bulletAngle, bulletRange) != nullptr;
+            missiles = LinedUpOpponent(*truck, missileAngle, missileRange) != nullptr;
+        }
+    } else if (target && target->ActiveInHierarchy() && target->CompareTag("Enemy") && engine::Time::TimeScale() > 0.5f) {
         float dist = 0.f;
         const float off = AngleOffNose(*truck, target->transform().Position(), dist);
         bullets = off < bulletAngle && dist < bulletRange;
@@ -223,6 +252,7 @@ void AutoplayBot::Panels(GameController& gc) {
             gc.BtnClick("btnNotNow");
     }
     if (Shown(ui.watchVideoToGetReward)) gc.BtnClick("btnNotNowRewarded");
+    if (FlagPanels(gc)) return;
     // The free consumables of a win are taken (a win's panel: left to the script with the outcome).
     if (pressOutcome && Shown(ui.rewardPannel))
         if (auto* reward = ui.rewardPannel->GetComponent<RewardPannelController>())
@@ -280,6 +310,7 @@ void AutoplayBot::Menus() {
         } else {
             vs->Continue();
         }
+    } else if (FlagOptions()) {
     } else if (LevelSelection* levels = engine::FindObjectOfType<LevelSelection>()) {
         const int furthest = std::clamp(PlayerPrefsHandler::SelectedUnlockedLevelWRTEnv() - 1, 0,
                                         GameController::kLastCareerLevel);
@@ -288,9 +319,9 @@ void AutoplayBot::Menus() {
         else
             levels->Play();
     } else if (Shown(menu->modePanel)) {
-        // Survival when the command line stored it (locked or not), else the career.
-        const bool survival = PlayerPrefsHandler::SelectedMode() == LevelController::SurvivalMode;
-        menu->SelectMode(survival ? LevelController::SurvivalMode : LevelController::ArcadeMode);
+        // The mode the command line stored (--mode: survival, locked or not, or the flag mode),
+        // else the career.
+        menu->SelectMode(std::clamp(PlayerPrefsHandler::SelectedMode(), 0, 2));
     } else if (Shown(menu->mainPanel)) {
         menu->Play();
     } else {

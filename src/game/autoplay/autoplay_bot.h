@@ -35,6 +35,8 @@ public:
     // else (a QA script), the bot only plays the matches.
     bool playMenus = true;
     bool pressOutcome = true;
+    // Cars in the flag matches it starts from the menus (itself and the opponents).
+    int flagModeCars = 4;
 
     // Times the bot asks for the win panel's triple-reward video (a first ask may only start
     // the load), a real second apart.
@@ -62,6 +64,15 @@ private:
     // One press on whatever menu screen is up.
     void Menus();
     engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
+
+    // Flag mode (flag_play.cpp): the flag while it is up, else the nearest opponent to ram.
+    engine::GameObject* FlagModeTarget(const engine::GameObject& truck) const;
+    // The opponents the guns may take, for the flag mode's firing.
+    engine::GameObject* LinedUpOpponent(const engine::GameObject& truck, float angle, float range) const;
+    // The start on the info panel and the retry on the results; true when one of them is up.
+    bool FlagPanels(GameController& gc);
+    // The flag options screen: the opponents it plays against, then on to the trucks.
+    bool FlagOptions();
     // The nearest uncollected ammunition or health pickup within reach.
     engine::GameObject* NearestPickUp(const engine::GameObject& truck, bool ammo, bool health) const;
     static constexpr float kPickUpReach = 90.f;
@@ -74,4 +85,7 @@ private:
     double m_lastMenuPress = -1e9;
     int m_winVideoAsks = 0;
     double m_lastWinVideoAsk = -1e9;
+    // When the consent question was last looked for and not found: a search of every object.
+    double m_lastConsentSearch = -1e9;
+    static constexpr double kConsentSearchInterval = 0.5;
 };

@@ -70,8 +70,11 @@ void MatchLog::Update() {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     GameStateHandler* state = GameStateHandler::Instance();
     if (!reg || !state) return;
-    // The win panel opens only after the win sequence has paid and unlocked.
-    if (state->isLevelWinCalledFlag && Shown(reg->ui.gameWinPanel)) {
+    // A flag match is won by first place on its results panel.
+    if (gc->StartedMode() == 2 && gc->FlagResultsAnnounced() && Shown(reg->ui.flagsModeEndPanel)) {
+        Decide(gc->PlayerFlagRank() == 1 ? "win" : "fail");
+    } else if (state->isLevelWinCalledFlag && Shown(reg->ui.gameWinPanel)) {
+        // The win panel opens only after the win sequence has paid and unlocked.
         Decide("win");
     } else if (state->isLevelFailedCalledFlag && (Shown(reg->ui.gameOverPanel) || SurvivalPanelDone(reg->ui))) {
         Decide("fail");
@@ -86,6 +89,11 @@ void MatchLog::Decide(const char* outcome) {
     m_current.target = state ? state->totalEnimiesToKill : 0;
     m_current.coins_after = Balance();
     m_current.game_seconds = engine::Time::GameTime() - m_startTime;
+    if (const GameController* gc = m_match.Get(); gc && gc->StartedMode() == 2) {
+        m_current.flags = gc->PlayerFlags();
+        m_current.rank = gc->PlayerFlagRank();
+        engine::Log::Info("flag match: {} flags, place {}", m_current.flags, m_current.rank);
+    }
     m_records.push_back(m_current);
     engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {:.1f} s)",
                       m_records.size(), m_current.mode, m_current.level, m_current.truck, outcome, m_current.kills,
@@ -106,7 +114,7 @@ void MatchLog::QuitWhenSettled() {
 std::string MatchLog::RecordsJson() const {
     nlohmann::json a = nlohmann::json::array();
     for (const MatchRecord& r : m_records) {
-        a.push_back({{"mode", r.mode},
+        nlohmann::json j = {{"mode", r.mode},
                      {"level", r.level},
                      {"truck", r.truck},
                      {"outcome", r.outcome},
@@ -114,7 +122,12 @@ std::string MatchLog::RecordsJson() const {
                      {"target", r.target},
                      {"coins_before", r.coins_before},
                      {"coins_after", r.coins_after},
-                     {"game_seconds", r.game_seconds}});
+                     {"game_seconds", r.game_seconds}};
+        if (r.flags >= 0) {
+            j["flags"] = r.flags;
+            j["rank"] = r.rank;
+        }
+        a.push_back(std::move(j));
     }
     return a.dump();
 }

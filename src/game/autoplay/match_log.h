@@ -19,6 +19,9 @@ struct MatchRecord {
     int coins_before = 0;
     int coins_after = 0;
     double game_seconds = 0.0;
+    // Flag matches: the player's flags and place (1 = first); -1 and 0 in the other modes.
+    int flags = -1;
+    int rank = 0;
 };
 
 class MatchLog : public engine::Singleton<MatchLog> {

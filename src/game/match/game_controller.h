@@ -4,6 +4,7 @@
 // button handlers the HUD is bound to.
 #include "engine/core/singleton.h"
 #include "game/progress/reward_receivers.h"
+#include "game/world/flags_counter.h"
 #include "game/world/match_hooks.h"
 
 #include "engine/core/event.h"
@@ -19,6 +20,7 @@ class GameObject;
 namespace pkg::weapons {
 class Launcher;
 }
+class FlagsCounter;
 class Items;
 class GameObjectsContainer;
 class MatchMode;
@@ -40,9 +42,14 @@ public:
     // enemies, kill target or outcome; the HUD, controls and pause panel are the match's own.
     bool freeDrive = false;
     float skyboxRotation = 0.f;
-    // Flag mode's countdown, in seconds; the countdown itself comes with flag mode.
+    // Flag mode's countdown, in seconds (game_controller_flags.cpp).
     int timeLeft = 0;
     std::string colonText = " : ";
+    // The flag-mode ranking once the results are in: the player first, then the opponents in
+    // spawn order, sorted by flags (a stable sort, so a tie keeps that order).
+    std::vector<engine::Ref<FlagsCounter>> listOfCars;
+    // Coins per flag the player took, paid with the results.
+    static constexpr int kCoinsPerFlag = 500;
 
     void SetTimeScale(float timeScaleValue);
     // Waits `waitTime` game seconds, then sets the time scale.
@@ -118,6 +125,24 @@ public:
     void OpenInventoryPannel();
     void CloseInventoryPannel();
 
+    // Flag mode (game_controller_flags.cpp).
+    // Starts the countdown from `timeLeft`; it runs in game time, so it stands still while the
+    // info panel has time stopped.
+    void StartFlagTimer();
+    // The info panel's start: time runs again and the HUD comes up.
+    void StartFlagMode();
+    // The player truck took a flag: the count on the HUD and the pick sound.
+    void UpdateFlagCounter(int c) override;
+    // The time is up: the ranking, the results panel and 500 coins per flag of the player's.
+    void AnnounceResults();
+    // The player's flags, and place among the cars as the results rank them now (1 = first: ties
+    // go to the player).
+    int PlayerFlags() const;
+    int PlayerFlagRank() const;
+    bool FlagResultsAnnounced() const { return m_resultsAnnounced; }
+    // "M : SS" of the flag timer.
+    std::string FlagTimeText(int seconds) const;
+
     // Where the outcome sequences and the offer panel plug in.
     engine::Event<> onLevelWin;   // LevelWin started (once per match)
     engine::Event<> onLevelFail;  // LevelFail started (once per match)
@@ -145,10 +170,14 @@ private:
     void LoadScene(const std::string& name);
     engine::Routine EndIntro();
     engine::Routine TimeScaleAfter(float waitTime, float value);
+    engine::Routine FlagTimer();
+    void ShowFlagTime();
 
     int m_mode = -1;
     bool m_levelStarted = false;
     bool m_levelWinRaised = false;
     int m_winCoinsPaid = 0;
+    engine::RoutineHandle m_flagTimer;
+    bool m_resultsAnnounced = false;
     glm::vec3 m_centerOfMassLocal{0.f};
 };

@@ -49,6 +49,8 @@ struct FlagModeUI {
     engine::Ref<engine::GameObject> playerInfoParent;
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> flagsCountText;
+    // Our own: shown on the player's row only, so the truck's place stands out.
+    engine::Ref<engine::GameObject> youMarker;
 };
 
 // HUD and panel references, filled in the scene.
@@ -107,6 +109,9 @@ struct UI {
     Obj levelFailEffectsContainer, filedToSurvivedTextGameObject, tryAgainTextGameObject;
     // Flag results
     std::vector<FlagModeUI> flagModeUI;
+    // Our own: what the player's flags paid, on the results; the match's length and rivals, on the
+    // info panel.
+    Txt flagsRewardText, flagsInfoText;
 };
 
 class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>,

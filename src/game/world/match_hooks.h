@@ -87,6 +87,8 @@ public:
     virtual void UpdateHealthButtonUi() = 0;
     virtual void UpdateNOSButtonUi() = 0;
     virtual void UpdateShootingButtonsUi() = 0;
+    // The player truck's flag count in the flag mode; nothing to show elsewhere.
+    virtual void UpdateFlagCounter(int /*c*/) {}
 };
 
 // Who takes an item pickup (a health item, money, the video offer) once the truck drove through it.

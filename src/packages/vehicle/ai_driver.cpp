@@ -154,6 +154,8 @@ AIDriver::Sensed AIDriver::Sense(const VehicleController& car, float range) cons
         for (const RaycastHit& h : m_hits) {
             if (own && h.rigidbody == own) continue;
             if (target && h.collider && h.collider->transform().IsChildOf(&target->transform())) continue;
+            if (!tuning.steerRoundVehicles && h.rigidbody && h.rigidbody->gameObject()->GetComponent<VehicleController>())
+                continue;
             if (glm::dot(h.normal, kUp) > 0.6f) continue;  // ground or a ramp: drivable
             if (normal) *normal = h.normal;
             return std::max(0.f, h.distance - tuning.frontOffset);

@@ -34,6 +34,8 @@ struct AIDriverTuning {
     float stuckTime = 1.5f;        // s slower than that while throttling
     float backOutTime = 1.5f;      // s reversing
     float retargetInterval = 2.f;  // s between looks for the nearest tagged vehicle
+    // Off: other vehicles are not obstacles, so it drives into whoever is in its way.
+    bool steerRoundVehicles = true;
 };
 
 class AIDriver : public engine::Component {

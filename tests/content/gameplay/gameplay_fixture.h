@@ -36,7 +36,9 @@ protected:
         content::RegisterTruckTemplates(Db());
         content::RegisterEnemyTemplates(Db());
         content::RegisterLevelTemplates(Db());
+        content::RegisterFlagModeTemplates(Db());
         content::FillTruckAndLevelPrefabs(Db(), reg->prefabsContainer);
+        reg->flagPrefab = content::templates::kFlag;
     }
     void TearDown() override {
         physics.reset();
