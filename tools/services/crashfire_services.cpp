@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         } else {
             std::ifstream in(file, std::ios::binary);
             body.assign(std::istreambuf_iterator<char>(in), {});
+            res.status = 200;
             res.set_content(body, ContentType(file));
         }
         std::printf("GET %s%s%s %d %zu bytes\n", req.path.c_str(), req.params.empty() ? "" : "?",

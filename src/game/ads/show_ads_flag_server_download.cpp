@@ -35,8 +35,11 @@ engine::Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
     options.timeoutSeconds = requestTimeoutSeconds;
     options.maxBytes = maxResponseBytes;
     m_request = engine::HttpGet(serverUrlForLinks + getUTCTime(), options);
-    std::shared_ptr<engine::HttpRequest> request = m_request;
-    co_await engine::Until([request] { return request->Done(); });
+    // The frame keeps the request alive; the predicate captures only a plain pointer (gcc 12 may
+    // destroy a temporary in a co_await expression twice, which a shared_ptr does not survive).
+    const std::shared_ptr<engine::HttpRequest> request = m_request;
+    const engine::HttpRequest* pending = request.get();
+    co_await engine::Until([pending] { return pending->Done(); });
     m_finished = true;
     const engine::HttpResponse& response = request->Response();
     if (!response.ok) {
