@@ -91,6 +91,7 @@ const fs::path kExample = fs::path(CF_SOURCE_DIR) / "tools" / "services" / "exam
 // take no wall time to speak of, so this is about 1 s).
 const char* const kMenuRun = "--headless --scene MainMenu --frames 8000 ";
 
+// Through the menus into a match and its end: one request for the whole run, scene loads and all.
 TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
     if (!MachineHasANetwork()) GTEST_SKIP() << "no network interface besides loopback: the game sends nothing";
     for (const bool offline : {false, true}) {
@@ -99,7 +100,8 @@ TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
         ASSERT_EQ(services.Base().rfind("http://127.0.0.1:", 0), 0u) << services.Base();
         const fs::path dir = testing_support::MakeTempDir("crashfire-services");
         const auto run = testing_support::RunGameIn(
-            dir, std::string(kMenuRun) + "--services-url " + services.Base() + (offline ? " --offline" : ""));
+            dir, "--headless --autoplay --seed 1 --matches 1 --seconds 900 --services-url " + services.Base() +
+                     (offline ? " --offline" : ""));
         const std::string served = services.Stop();
         EXPECT_EQ(run.code, 0);
         const std::string log = ReadLog(dir);
@@ -108,6 +110,7 @@ TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
         if (!offline) {
             EXPECT_NE(served.find(" 200 "), std::string::npos) << served;
         }
+        EXPECT_EQ(Count(log, "scene \"GamePlay\" loaded"), 1) << log;
         EXPECT_EQ(Count(log, "[error]"), 0) << log;
         std::error_code ec;
         fs::remove_all(dir, ec);
