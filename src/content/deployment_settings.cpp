@@ -1,5 +1,6 @@
 #include "content/deployment_settings.h"
 
+#include "content/content.h"
 #include "content/data/content_db.h"
 
 #include "engine/core/log.h"
@@ -96,7 +97,7 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file) {
 void SetServicesUrlOverride(engine::Engine& e, std::string url) { e.Slot<ServicesUrlOverride>().url = std::move(url); }
 
 DeploymentSettings CurrentDeploymentSettings() {
-    DeploymentSettings s = LoadDeploymentSettings(FindDataDir() / "deployment.json");
+    DeploymentSettings s = LoadDeploymentSettings(Db().dataDir / "deployment.json");
     if (const ServicesUrlOverride* o = engine::Context::Get().Find<ServicesUrlOverride>(); o && o->url)
         s.servicesUrl = *o->url;
     return s;
