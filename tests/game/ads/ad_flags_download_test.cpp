@@ -44,6 +44,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ads.Build();
+        // The doubles bring a stand-in downloader marked done; these tests bring the real one.
+        engine::Destroy(ads.flags->gameObject());
+        ads.flags = nullptr;
+        RunFrames(1);
         // A banner network that is ready counts each set-up through its banner request.
         AdmobAdsController::isAdmobInitialized = true;
         ShowAdsController& g = *ads.gate;
