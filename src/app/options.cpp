@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "content/deployment_settings.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -75,6 +77,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         ->check(CLI::Range(2, 6));
     cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives, fires, presses on through the panels");
     cli.add_option("--matches", o.matches, "End the run once N matches are decided")->check(CLI::PositiveNumber);
+    cli.add_option("--services-url", o.servicesUrl, "Base address of the services server (ad flags), e.g. http://127.0.0.1:8080/")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return content::IsServicesUrl(text) ? std::string() : "expected an http:// or https:// address, got " + text;
+            },
+            "URL"));
 
     cli.add_flag("--automation", o.automation, "Take QA commands as JSON lines on standard input (docs/automation.md)");
     cli.add_option("--automation-port", o.automationPort, "Also take them on this 127.0.0.1 port (0: any free port)")

@@ -15,7 +15,8 @@ struct Options {
     float dt = 1.f / 60.f;    // headless frame delta
     long long frames = -1;    // stop after this many frames
     double seconds = -1;      // stop after this many unscaled seconds
-    bool offline = false;
+    bool offline = false;     // no internet: no request is sent
+    std::string servicesUrl;  // replaces the deployment settings' services address (http/https)
     std::string report;       // "json" or empty
     int windowWidth = 1280;
     int windowHeight = 720;

@@ -3,6 +3,7 @@
 #include "app/headless_loop.h"
 #include "app/windowed_loop.h"
 #include "content/content.h"
+#include "content/deployment_settings.h"
 #include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
@@ -65,6 +66,7 @@ int Run(const Options& o) {
     if (o.adsFill >= 0.f) ads->OverrideFill(o.adsFill);
     if (o.adsLatency >= 0.f) ads->OverrideLatency(o.adsLatency);
     ads->SetOffline(o.offline);
+    if (!o.servicesUrl.empty()) content::SetServicesUrlOverride(eng, o.servicesUrl);
 
     try {
         content::RegisterAll(eng);

@@ -2,9 +2,11 @@
 
 #include "content/content.h"
 #include "content/data/content_db.h"
+#include "content/deployment_settings.h"
 #include "game/ads/ad_panel_components.h"
 #include "game/ads/admob_ads_controller.h"
 #include "game/ads/applovin_ads_controller.h"
+#include "game/ads/show_ads_flag_server_download.h"
 #include "game/ads/show_ads_controller.h"
 #include "packages/ads/network_settings.h"
 #include "packages/ads/test_network.h"
@@ -13,6 +15,17 @@
 #include "engine/core/game_object.h"
 
 namespace content {
+
+namespace {
+// Survives scene loads with the gate, so the flags are downloaded once per start of the game.
+void AddFlagsDownload(engine::GameObject* go) {
+    const DeploymentSettings settings = CurrentDeploymentSettings();
+    auto* download = go->AddComponent<ShowAdsFlag_ServerDownload>();
+    download->serverUrlForLinks = JoinUrl(settings.servicesUrl, settings.adFlagsPath);
+    download->requestTimeoutSeconds = settings.requestTimeoutSeconds;
+    download->maxResponseBytes = settings.maxResponseBytes;
+}
+}  // namespace
 
 void EnsureAdServices() {
     if (ShowAdsController::Instance()) return;
@@ -45,6 +58,7 @@ void EnsureAdServices() {
     banners->_bannerID = s.bannerUnit;
     banners->_bannerID_2 = s.secondBannerUnit;
     banners->nativeAdsID = s.nativeUnit;
+    AddFlagsDownload(go);
     go->SetActive(true);
 }
 

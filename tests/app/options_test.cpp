@@ -89,3 +89,30 @@ TEST(Options, AutomationFlagsAndThePortThatImpliesThem) {
         EXPECT_EQ(r.options->automationPort, c.port);
     }
 }
+
+TEST(Options, ServicesUrlMustBeAnHttpAddress) {
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"--services-url http://127.0.0.1:8080/", true},
+        {"--services-url https://cfg.example.test/v1", true},
+        {"--services-url ftp://127.0.0.1/", false},
+        {"--services-url 127.0.0.1:8080", false},
+        {"--services-url http://", false},
+        {"--services-url file:///etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const app::ParseResult r = Parse(c.line);
+        ASSERT_EQ(r.options.has_value(), c.ok) << r.message;
+        if (c.ok) {
+            EXPECT_EQ(r.options->servicesUrl, std::string(c.line).substr(15));
+        } else {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_NE(r.message.find("--services-url"), std::string::npos) << r.message;
+        }
+    }
+    EXPECT_EQ(Parse("").options->servicesUrl, "");
+}

@@ -5,7 +5,10 @@
 //   Routine Fade() { co_await Wait(2.f); co_await WaitReal(1.f); co_await NextFrame(); }
 //   StartRoutine(Fade());
 //
-// Parameters are taken by value; never make a routine from a capturing temporary lambda.
+// Parameters are taken by value; never make a routine from a capturing temporary lambda. An Until
+// predicate captures only trivially destructible values (plain pointers, numbers): gcc 12 can
+// destroy a temporary inside a co_await expression twice, which a captured shared_ptr or string
+// does not survive.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,180 @@
+// The services server and the game together, as a person runs them by hand: crashfire_services
+// serves a folder on the loopback interface, the game started with --services-url asks it for the
+// flags once and applies them; --offline asks nothing; a broken or oversized flags file leaves the
+// run going with a logged error. The server serves nothing outside its folder.
+#include "support/engine_fixture.h"
+#include "support/run_game.h"
+
+#include "engine/app/app_services.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// crashfire_services on a free port, stopped (SIGTERM) when the object goes.
+class Services {
+public:
+    explicit Services(const fs::path& root) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(CF_SERVICES_EXE, CF_SERVICES_EXE, "--root", root.c_str(), "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        m_out = fdopen(out[0], "r");
+        char line[1024];
+        // "crashfire_services: serving DIR on http://127.0.0.1:PORT/"
+        if (m_out && fgets(line, sizeof line, m_out)) {
+            m_first = line;
+            const size_t at = m_first.find("http://");
+            if (at != std::string::npos) m_base = m_first.substr(at, m_first.find_last_not_of("\r\n") - at + 1);
+        }
+    }
+    ~Services() { Stop(); }
+    const std::string& Base() const { return m_base; }
+    // Ends the server and returns what it printed after its first line.
+    std::string Stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            char buf[4096];
+            size_t n;
+            while (m_out && (n = fread(buf, 1, sizeof buf, m_out)) > 0) m_rest.append(buf, n);
+            if (m_out) fclose(m_out);
+            m_out = nullptr;
+        }
+        return m_rest;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+    std::string m_first, m_base, m_rest;
+};
+
+std::string ReadLog(const fs::path& dir) {
+    std::ifstream in(dir / "crashfire.log");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The game asks the device whether it has a network before it sends anything; a machine with only
+// its loopback interface (some sandboxes) says no, and the game rightly stays quiet there.
+bool MachineHasANetwork() { return engine::AppServices(false).InternetReachability() != engine::Reachability::NotReachable; }
+
+const fs::path kExample = fs::path(CF_SOURCE_DIR) / "tools" / "services" / "example";
+// Long enough in frames that a loopback answer always arrives while the menu runs (headless frames
+// take no wall time to speak of, so this is about 1 s).
+const char* const kMenuRun = "--headless --scene MainMenu --frames 8000 ";
+
+// Through the menus into a match and its end: one request for the whole run, scene loads and all.
+TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
+    if (!MachineHasANetwork()) GTEST_SKIP() << "no network interface besides loopback: the game sends nothing";
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Services services(kExample);
+        ASSERT_EQ(services.Base().rfind("http://127.0.0.1:", 0), 0u) << services.Base();
+        const fs::path dir = testing_support::MakeTempDir("crashfire-services");
+        const auto run = testing_support::RunGameIn(
+            dir, "--headless --autoplay --seed 1 --matches 1 --seconds 900 --services-url " + services.Base() +
+                     (offline ? " --offline" : ""));
+        const std::string served = services.Stop();
+        EXPECT_EQ(run.code, 0);
+        const std::string log = ReadLog(dir);
+        EXPECT_EQ(Count(log, "ad flags applied for com.crashfire.game"), offline ? 0 : 1) << log;
+        EXPECT_EQ(Count(served, "GET /ad_flags.json?time="), offline ? 0 : 1) << served;
+        if (!offline) {
+            EXPECT_NE(served.find(" 200 "), std::string::npos) << served;
+        }
+        EXPECT_EQ(Count(log, "scene \"GamePlay\" loaded"), 1) << log;
+        EXPECT_EQ(Count(log, "[error]"), 0) << log;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
+
+TEST(Services, ABrokenOrHugeFlagsFileLeavesTheRunGoingWithALoggedError) {
+    if (!MachineHasANetwork()) GTEST_SKIP() << "no network interface besides loopback: the game sends nothing";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cut off", R"({"games":[{"BundleId":"com.crashfire.game"},{"BundleId":"com.cr)", "ad flags: body refused"},
+        {"huge", std::string(1 << 20, '{'), "ad flags download failed: answer larger than 65536 bytes"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0{\xff\xfe{\0}}\0", 16), "ad flags: record 1 is not valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = testing_support::MakeTempDir("crashfire-services-root");
+        std::ofstream(root / "ad_flags.json", std::ios::binary) << c.body;
+        Services services(root);
+        const fs::path dir = testing_support::MakeTempDir("crashfire-services");
+        const auto run = testing_support::RunGameIn(dir, std::string(kMenuRun) + "--services-url " + services.Base());
+        services.Stop();
+        EXPECT_EQ(run.code, 0);
+        const std::string log = ReadLog(dir);
+        EXPECT_EQ(Count(log, c.logged), 1) << log;
+        EXPECT_EQ(Count(log, "ad flags applied"), 0) << log;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::remove_all(root, ec);
+    }
+}
+
+size_t Ignore(char*, size_t size, size_t n, void*) { return size * n; }
+
+TEST(Services, NothingOutsideTheFolderIsServed) {
+    Services services(kExample);
+    struct Case {
+        const char* path;
+        long status;
+    };
+    const Case cases[] = {
+        {"/ad_flags.json", 200},   {"/ad_flags.json?time=12", 200}, {"/../README.md", 404},
+        {"/%2e%2e/README.md", 404}, {"/missing.json", 404},          {"/", 404},
+        {"/.hidden", 404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CURL* h = curl_easy_init();
+        const std::string url = services.Base().substr(0, services.Base().size() - 1) + c.path;
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 10000L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Ignore);
+        EXPECT_EQ(curl_easy_perform(h), CURLE_OK);
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        EXPECT_EQ(status, c.status);
+        curl_easy_cleanup(h);
+    }
+}
+
+}  // namespace
