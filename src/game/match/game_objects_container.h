@@ -3,6 +3,7 @@
 // with cached lookups of its parts. One per gameplay scene; it dies with the scene.
 #include "game/match/prefabs_container.h"
 #include "game/world/match_hooks.h"
+#include "game/world/stunts/stunt_type.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -111,6 +112,8 @@ class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>,
                              public GameplaySoundsHolder,
                              public WorldScene {
 public:
+    using StuntType = ::StuntType;
+
     engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
     engine::Ref<engine::GameObject> envObj;
     engine::Ref<engine::GameObject> endPlayer;
@@ -158,6 +161,10 @@ public:
     const engine::Ref<SoundMangerGP>& SoundManagerGp() const override { return soundManagerGp; }
     engine::AudioClip* TrainHitClip() const override { return prefabsContainer.trainHitClip; }
     const std::vector<std::string>& RewardsOnKill() const override { return prefabsContainer.rewardsOnKill; }
+    const engine::Ref<engine::GameObject>& StuntLabelObject(StuntLabel label) const override;
+    const engine::Ref<engine::GameObject>& CoinsPickedUpObject() const override { return ui.coinsPickedUpObject; }
+    const engine::Ref<engine::GameObject>& BossComingBar() const override { return ui.bossComingBar; }
+    engine::Camera* MainCamera() const override;
 
 protected:
     void Awake() override;
