@@ -18,6 +18,7 @@
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/pickups/pick_up.h"
+#include "game/world/stunts/perform_stunt_instance.h"
 
 #include "engine/physics/collider.h"
 
@@ -107,6 +108,9 @@ void AutoplayBot::Update() {
         m_retarget = 0.f;
         m_winVideoAsks = 0;
         m_lastWinVideoAsk = -1e9;
+        m_ramps.clear();
+        for (PerformStuntInstance* r : engine::TheWorld().FindObjectsOfType<PerformStuntInstance>()) m_ramps.emplace_back(r);
+        m_sensorRange = -1.f;
     }
     Drive(*gc);
     Panels(*gc);
@@ -154,6 +158,35 @@ engine::GameObject* AutoplayBot::NearestPickUp(const engine::GameObject& truck, 
     return best;
 }
 
+engine::GameObject* AutoplayBot::RampOnTheWay(const engine::GameObject& truck, const engine::GameObject& target) const {
+    const glm::vec3 t = truck.transform().Position();
+    glm::vec3 toTarget = target.transform().Position() - t;
+    toTarget.y = 0.f;
+    const float targetDistance = glm::length(toTarget);
+    if (targetDistance < 1e-3f) return nullptr;
+    const float now = static_cast<float>(engine::Time::GameTime());
+    engine::GameObject* best = nullptr;
+    float bestD = kRampReach;
+    for (const auto& ref : m_ramps) {
+        const PerformStuntInstance* r = ref.Get();
+        if (!r || !(now > r->lastPerformedTime + PerformStuntInstance::kCooldown)) continue;
+        glm::vec3 toLip = r->transform().Position() - t;
+        toLip.y = 0.f;
+        const float d = glm::length(toLip);
+        if (d < 12.f || d > bestD || d > targetDistance + 10.f) continue;
+        glm::vec3 axis = r->transform().Forward();
+        axis.y = 0.f;
+        if (glm::dot(axis, axis) < 1e-6f) continue;
+        const auto deg = [](const glm::vec3& a, const glm::vec3& b) {
+            return glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f)));
+        };
+        if (deg(axis, toLip) > kRampApproach || deg(toLip, toTarget) > kRampDetour) continue;
+        best = r->gameObject();
+        bestD = d;
+    }
+    return best;
+}
+
 void AutoplayBot::Drive(GameController& gc) {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     GameStateHandler* state = GameStateHandler::Instance();
@@ -190,6 +223,16 @@ void AutoplayBot::Drive(GameController& gc) {
                           PlayerPrefsHandler::HealthCount() == 0;
         engine::GameObject* pickUp = (noAmmo || hurt) ? NearestPickUp(*truck, noAmmo, hurt) : nullptr;
         target = pickUp ? pickUp : NearestEnemy(*truck);
+        engine::GameObject* ramp = target && !pickUp ? RampOnTheWay(*truck, *target) : nullptr;
+        if (ramp) target = ramp;
+        // The ramp's own slope must not read as a wall to steer round.
+        if (ramp && m_sensorRange < 0.f) {
+            m_sensorRange = driver->tuning.sensorRange;
+            driver->tuning.sensorRange = 0.f;
+        } else if (!ramp && m_sensorRange >= 0.f) {
+            driver->tuning.sensorRange = m_sensorRange;
+            m_sensorRange = -1.f;
+        }
         driver->chaseTarget = target;
     }
 

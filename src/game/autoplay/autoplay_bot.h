@@ -8,6 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/singleton.h"
 
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
@@ -15,6 +17,7 @@ namespace pkg::vehicle {
 class AIDriver;
 }
 class GameController;
+class PerformStuntInstance;
 
 class AutoplayBot : public engine::Singleton<AutoplayBot> {
 public:
@@ -65,9 +68,17 @@ private:
     // The nearest uncollected ammunition or health pickup within reach.
     engine::GameObject* NearestPickUp(const engine::GameObject& truck, bool ammo, bool health) const;
     static constexpr float kPickUpReach = 90.f;
+    // A stunt ramp lying between the truck and its target, whose lip the truck can drive straight
+    // up to from where it is; null when none.
+    engine::GameObject* RampOnTheWay(const engine::GameObject& truck, const engine::GameObject& target) const;
+    static constexpr float kRampReach = 70.f;     // m to the lip, at most
+    static constexpr float kRampApproach = 20.f;  // deg off the ramp's own axis the truck may come from
+    static constexpr float kRampDetour = 50.f;    // deg between the way to the lip and the way to the target
 
     engine::Ref<GameController> m_match;
     engine::Ref<pkg::vehicle::AIDriver> m_driver;
+    std::vector<engine::Ref<PerformStuntInstance>> m_ramps;  // this match's, listed once
+    float m_sensorRange = -1.f;                              // the driver's own, while it takes a ramp
     double m_panelSince = -1.0;
     bool m_pressed = false;
     float m_retarget = 0.f;
