@@ -192,7 +192,7 @@ void Stunts(GameObject* hudRoot, UI& ui) {
                                   {&ui.FrontFlipParent, "FrontFlipParent", "FRONT FLIP!"}};
     for (const BannerSpec& b : banners) {
         RectTransform* root = CreateRect(b.name, hudRoot);
-        root->Place(kCenter, kCenter, {0.f, 110.f}, {820.f, 220.f});
+        root->Place(kCenter, kCenter, {0.f, 190.f}, {820.f, 220.f});  // clear of the ram banner below
         Text* title = Label("Title", root->gameObject(), b.title, 88.f, kGold);
         title->rectTransform()->Place(kTop, kTop, {0.f, 0.f}, {820.f, 120.f});
         title->outlineWidth = 6.f;
