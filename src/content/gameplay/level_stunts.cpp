@@ -96,7 +96,7 @@ void RegisterShakeTemplates() {
     w.RegisterTemplate(pkg::weapons::kExplosionTemplate, [blast](GameObject* parent) {
         GameObject* g = blast(parent);
         // The fireball shows at once; so does the jolt.
-        if (g) g->AddComponent<TraumaInducer>()->Delay = 0.f;
+        if (g && !g->GetComponent<TraumaInducer>()) g->AddComponent<TraumaInducer>()->Delay = 0.f;
         return g;
     });
 }
