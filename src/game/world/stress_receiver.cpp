@@ -2,10 +2,12 @@
 
 #include "game/world/perlin_noise.h"
 
+#include "engine/core/context.h"
 #include "engine/core/time.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -14,7 +16,32 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 // Noise channel k at time t, in [-1, 1].
 float N(int k, float t) { return noise::Perlin(static_cast<float>(k), t) * 2.f - 1.f; }
 
+struct Receivers {
+    std::vector<engine::Ref<StressReceiver>> list;
+};
+
+std::vector<engine::Ref<StressReceiver>>& List() { return engine::Context::Get().Slot<Receivers>().list; }
+
 }  // namespace
+
+const std::vector<engine::Ref<StressReceiver>>& StressReceiver::All() { return List(); }
+
+void StressReceiver::OnEnable() {
+    engine::Singleton<StressReceiver, engine::Registration::NewestWins>::OnEnable();
+    auto& list = List();
+    for (const auto& r : list)
+        if (r.Get() == this) return;
+    list.emplace_back(this);
+}
+
+void StressReceiver::OnDisable() {
+    auto& list = List();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Get() == this || !list[i].Get()) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+        }
+}
 
 void StressReceiver::InduceStress(float Stress) { _trauma = Clamp01(_trauma + Stress); }
 

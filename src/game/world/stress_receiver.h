@@ -5,6 +5,9 @@
 // when the trauma is gone.
 #include "engine/core/singleton.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
+
+#include <vector>
 
 class StressReceiver : public engine::Singleton<StressReceiver, engine::Registration::NewestWins> {
 public:
@@ -19,8 +22,13 @@ public:
     void InduceStress(float Stress);
     // An offset is applied now.
     bool Shaking() const { return m_applied; }
+    // Every enabled receiver of the running engine, in the order they were enabled (a blast shakes
+    // them all without searching the scene).
+    static const std::vector<engine::Ref<StressReceiver>>& All();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -3,7 +3,6 @@
 #include "game/world/stress_receiver.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
@@ -27,10 +26,13 @@ void TraumaInducer::OnSpawn() {
 
 engine::Routine TraumaInducer::GoOff() {
     if (Delay > 0.f) co_await engine::Wait(Delay);
-    for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>())
+    gameObject()->GetComponentsInChildren(m_particles);
+    for (engine::ParticleSystem* ps : m_particles)
         if (!ps->IsPlaying()) ps->Play();
     const glm::vec3 here = transform().Position();
-    for (StressReceiver* r : engine::TheWorld().FindObjectsOfType<StressReceiver>()) {
+    for (const auto& ref : StressReceiver::All()) {
+        StressReceiver* r = ref.Get();
+        if (!r) continue;
         const float s = StressAt(glm::length(r->transform().Position() - here));
         if (s > 0.f) r->InduceStress(s);
     }

@@ -7,6 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
+#include <vector>
+
+namespace engine {
+class ParticleSystem;
+}
+
 class TraumaInducer : public engine::Component, public pkg::weapons::PoolListener {
 public:
     float Delay = 1.f;
@@ -24,4 +30,5 @@ protected:
 private:
     engine::Routine GoOff();
     engine::RoutineHandle m_running;
+    std::vector<engine::ParticleSystem*> m_particles;  // kept: a pooled blast goes off many times
 };
