@@ -10,19 +10,23 @@
 #include "support/match_scenario.h"
 
 #include "content/data/content_db.h"
+#include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
 #include "game/match/level_controller.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/ai_group.h"
+#include "game/world/chase_camera_rig.h"
 #include "game/world/damage_manager.h"
+#include "game/world/stress_receiver.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/ai_fire_control.h"
 #include "packages/weapons/launcher.h"
 #include "packages/weapons/weapon_rig.h"
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +54,11 @@ struct Battle {
     pkg::vehicle::VehicleController* player = nullptr;
     long long frame = 0;
 
-    explicit Battle(int level) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+    // camera: the gameplay chase rig follows the truck; shake: with its shake receiver, and blasts
+    // that shake it (without, the receiver is taken off the rig).
+    explicit Battle(int level, bool camera = false, bool shake = false)
+        : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+        if (shake) content::RegisterShakeTemplates();
         // The level's own groups stay asleep; these ones field the twenty.
         for (auto& g : match.reg->levelController->EnemyInstantiatorToEnable) g->GetComponent<AIGroup>()->m_EnableSpawning = false;
         const auto& enemies = MatchScenario::Db().enemies;
@@ -73,6 +81,10 @@ struct Battle {
             group->instantiateOnFacingPlayerFlag = true;
             group->canShootBullets = group->canShootMissiles = true;
         }
+        if (camera) {
+            ChaseCameraRig rig = BuildChaseCameraRig(truck);
+            if (!shake) engine::TheWorld().Destroy(rig.camera->GetComponent<StressReceiver>());
+        }
         match.Frames(2);
         for (auto& e : match.reg->enemiesCarContainer) Untouchable(e->GetComponent<DamageManager>());
         Untouchable(truck->GetComponent<DamageManager>());
@@ -92,7 +104,7 @@ struct Battle {
 };
 
 void BM_MatchFrame20Enemies(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)));
+    Battle battle(static_cast<int>(state.range(0)), state.range(1) > 0, state.range(1) > 1);
     std::vector<double> us;
     us.reserve(1 << 16);
     long long allocations = 0, frames = 0;
@@ -128,7 +140,10 @@ void BM_MatchFrame20Enemies(benchmark::State& state) {
     state.counters["player_damage_per_s"] =
         (kOutOfReach - battle.match.reg->Player_Damage_Component()->HP) / seconds;
 }
-// range(0): the career level whose arena hosts the fight.
-BENCHMARK(BM_MatchFrame20Enemies)->Arg(10)->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// range(0): the career level whose arena hosts the fight; range(1): 0 no camera, 1 the chase rig
+// without shake, 2 the chase rig with its shake receiver and shaking blasts.
+BENCHMARK(BM_MatchFrame20Enemies)->Args({10, 0})->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame20Enemies)->Args({10, 1})->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame20Enemies)->Args({10, 2})->Iterations(3600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
