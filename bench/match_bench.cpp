@@ -14,6 +14,7 @@
 #include "support/match_scenario.h"
 
 #include "content/data/content_db.h"
+#include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
@@ -26,6 +27,7 @@
 #include "game/world/indicators/indicator_target.h"
 #include "game/world/indicators/indicator_viewer.h"
 #include "game/world/utilities/balance_car.h"
+#include "game/world/stress_receiver.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/ai_fire_control.h"
@@ -63,7 +65,10 @@ struct Battle {
     pkg::vehicle::VehicleController* player = nullptr;
     long long frame = 0;
 
-    Battle(int level, bool extras) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+    // extras: the indicators, wheel sensors, balancer and hazards stay (else they are taken off);
+    // shake: the camera's shake receiver stays and blasts shake it (else the receiver goes).
+    Battle(int level, bool extras, bool shake) : match({.seed = 11, .mode = 0, .level = level, .truck = 10}) {
+        if (shake) content::RegisterShakeTemplates();
         // The level's own groups stay asleep; these ones field the twenty.
         for (auto& g : match.reg->levelController->EnemyInstantiatorToEnable) g->GetComponent<AIGroup>()->m_EnableSpawning = false;
         const auto& enemies = MatchScenario::Db().enemies;
@@ -99,6 +104,7 @@ struct Battle {
         } else if (engine::GameObject* hazards = engine::TheWorld().Find("Hazards")) {
             engine::TheWorld().DestroyImmediate(hazards);
         }
+        if (!shake) engine::TheWorld().Destroy(rig.camera->GetComponent<StressReceiver>());
         match.Frames(2);
         if (!extras) {
             engine::World& w = engine::TheWorld();
@@ -129,7 +135,7 @@ struct Battle {
 };
 
 void BM_MatchFrame20Enemies(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     std::vector<double> us;
     us.reserve(1 << 16);
     long long allocations = 0, frames = 0;
@@ -166,12 +172,14 @@ void BM_MatchFrame20Enemies(benchmark::State& state) {
     state.counters["player_damage_per_s"] =
         (kOutOfReach - battle.match.reg->Player_Damage_Component()->HP) / seconds;
 }
-// range(0): the career level whose arena hosts the fight (10: two prop pools; 4: a train too).
+// range(0): the career level whose arena hosts the fight (10: two prop pools; 4: a train too);
+// range(1): indicators, wheel sensors, balancer and hazards on; range(2): camera shake on.
 BENCHMARK(BM_MatchFrame20Enemies)
-    ->Args({10, 1})
-    ->Args({10, 0})
-    ->Args({4, 1})
-    ->Args({4, 0})
+    ->Args({10, 1, 1})
+    ->Args({10, 1, 0})
+    ->Args({10, 0, 0})
+    ->Args({4, 1, 1})
+    ->Args({4, 0, 0})
     ->Iterations(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

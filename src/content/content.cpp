@@ -40,6 +40,7 @@ void RegisterAll(engine::Engine& e) {
     RegisterLevelTemplates(*db);
     RegisterFlagModeTemplates(*db);
     RegisterPickupTemplates(*db);
+    RegisterShakeTemplates();
     // The hub: main menu, mode, level and truck choice, then the loading screen into a match.
     e.Scenes().Register("MainMenu", [](engine::SceneBuilder& b) { b.Step([] { BuildMainMenuScene(); }); });
     // The start-up service comes with the first scene, whichever it is, and outlives them all.

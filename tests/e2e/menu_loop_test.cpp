@@ -72,7 +72,7 @@ TEST(MenuLoop, AFinishedCareerGoesOnWithTheLastLevel) {
             EXPECT_EQ(m["mode"], 0);
             EXPECT_EQ(m["level"], 19);
             EXPECT_EQ(m["truck"], 19);
-            EXPECT_EQ(m["outcome"], "win");
+            EXPECT_EQ(m["outcome"], "win") << m.dump();
         }
         auto store = engine::OpenStore(dir);
         EXPECT_EQ(store->GetInt("UnlockLevel"), 21) << "kept as the win writes it";

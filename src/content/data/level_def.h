@@ -137,6 +137,8 @@ struct LevelDef {
     std::vector<PickupDef> pickups;
     std::vector<ItemDef> items;
     std::vector<CoinLineDef> coins;
+    // One-shot spin triggers (StuntPerformer): the first pass through each spins the truck flat.
+    std::vector<glm::vec3> spinTriggers;
     std::optional<FlagModeDef> flagMode;  // FlagsMode levels only
     std::optional<WavesDef> waves;        // SurvivalMode level only
     // Seconds after a consumable pickup has gone before a fresh one stands in its place; 0: never

@@ -44,6 +44,7 @@ public:
         r.OptionalObjects("pickups", [&](Reader& o, size_t) { m_level.pickups.push_back(ReadPickup(o)); });
         r.OptionalObjects("items", [&](Reader& o, size_t) { m_level.items.push_back(ReadItem(o)); });
         r.OptionalObjects("coins", [&](Reader& o, size_t) { m_level.coins.push_back(ReadCoins(o)); });
+        r.OptionalObjects("spinTriggers", [&](Reader& o, size_t) { m_level.spinTriggers.push_back(Position(o, "position")); });
 
         m_level.tagetkill = r.Int("tagetkill", Limit::Between(fights ? 1 : 0, 10000));
         if (m_level.tagetkill > m_level.TotalQuota())

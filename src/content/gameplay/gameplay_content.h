@@ -20,6 +20,9 @@ void RegisterLevelTemplates(const ContentDb& db);
 void RegisterFlagModeTemplates(const ContentDb& db);
 // Pickups, items, coins, kill rewards and death effects.
 void RegisterPickupTemplates(const ContentDb& db);
+// The weapon package's explosion, with a TraumaInducer: every blast (missiles, wrecks) shakes the
+// cameras near it as it goes off.
+void RegisterShakeTemplates();
 // Fills the catalogue: trucks and levels (templates), kill rewards and death effects (pickups),
 // clips (sounds).
 void FillTruckAndLevelPrefabs(const ContentDb& db, PrefabsContainer& prefabs);

@@ -9,6 +9,7 @@
 #include "game/match/hud/animation_action_trigger.h"
 #include "game/match/hud/damage_value_particle.h"
 #include "game/match/hud/deactivate_after.h"
+#include "game/world/pickups/pick_ups_handler.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/animator.h"
@@ -205,7 +206,7 @@ void Stunts(GameObject* hudRoot, UI& ui) {
                                   {&ui.FrontFlipParent, "FrontFlipParent", "FRONT FLIP!"}};
     for (const BannerSpec& b : banners) {
         RectTransform* root = CreateRect(b.name, hudRoot);
-        root->Place(kCenter, kCenter, {0.f, 110.f}, {820.f, 220.f});
+        root->Place(kCenter, kCenter, {0.f, 190.f}, {820.f, 220.f});  // clear of the ram banner below
         Text* title = Label("Title", root->gameObject(), b.title, 88.f, kGold);
         title->rectTransform()->Place(kTop, kTop, {0.f, 0.f}, {820.f, 120.f});
         title->outlineWidth = 6.f;
@@ -218,28 +219,47 @@ void Stunts(GameObject* hudRoot, UI& ui) {
         auto* reveal = stars->gameObject()->AddComponent<Animator>();
         reveal->AddRule({"stars", AnimWhen::IntValue, 0, {UiAnim::StarReveal, 0.35f, 0.25f, {}, 0.2f}});
         reveal->SetInteger("stars", 3);
+        // The end of a stunt fades the stars out before the banner goes.
+        reveal->AddRule({"end", AnimWhen::WhileTrue, 0, {UiAnim::FadeOut, 0.6f}});
         PopOnEnable(root->gameObject());
         root->gameObject()->SetActive(false);
         *b.field = root->gameObject();
     }
 
     // Buttons: shown by the stunts when a trick is possible.
+    // Each runs GameController's stunt of its kind with the truck's push, signed for its direction
+    // (the same as the keys 1 to 6).
+    enum class Op { Flip, Roll, Spin };
     struct ButtonSpec {
         Ref<GameObject>* field;
         const char* name;
         const char* label;
+        Op op;
+        int sign;
     };
-    const ButtonSpec buttons[] = {{&ui.frontFlipButton, "frontFlipButton", "FRONT FLIP"},
-                                  {&ui.backFlipButton, "backFlipButton", "BACK FLIP"},
-                                  {&ui.leftBarrelRollButton, "leftBarrelRollButton", "ROLL LEFT"},
-                                  {&ui.rightBarrelRollButton, "rightBarrelRollButton", "ROLL RIGHT"},
-                                  {&ui.leftFlatSpinButton, "leftFlatSpinButton", "SPIN LEFT"},
-                                  {&ui.rightFlatSpinButton, "rightFlatSpinButton", "SPIN RIGHT"}};
+    const ButtonSpec buttons[] = {{&ui.frontFlipButton, "frontFlipButton", "FRONT FLIP", Op::Flip, 1},
+                                  {&ui.backFlipButton, "backFlipButton", "BACK FLIP", Op::Flip, -1},
+                                  {&ui.leftBarrelRollButton, "leftBarrelRollButton", "ROLL LEFT", Op::Roll, 1},
+                                  {&ui.rightBarrelRollButton, "rightBarrelRollButton", "ROLL RIGHT", Op::Roll, -1},
+                                  {&ui.leftFlatSpinButton, "leftFlatSpinButton", "SPIN LEFT", Op::Spin, -1},
+                                  {&ui.rightFlatSpinButton, "rightFlatSpinButton", "SPIN RIGHT", Op::Spin, 1}};
     RectTransform* column = CreateRect("StuntButtons", hudRoot);
     column->Place(kLeft, kLeft, {36.f, 110.f}, {250.f, 460.f});
     for (size_t i = 0; i < 6; ++i) {
         Button* b = WideButton(buttons[i].name, column->gameObject(), buttons[i].label, HexColor(0x8E3BD9), {250.f, 66.f});
         Place(b, kTopLeft, kTopLeft, {0.f, -float(i) * 78.f}, {250.f, 66.f});
+        const Op op = buttons[i].op;
+        const int sign = buttons[i].sign;
+        b->onClick.AddListener([op, sign] {
+            GameController* gc = GameController::Instance();
+            GameObjectsContainer* reg = GameObjectsContainer::Instance();
+            if (!gc || gc->inStuntState) return;
+            int f = 100000;
+            if (const PickUpsHandler* h = reg ? reg->Player_PickUp_Component() : nullptr) f = h->_forceToAdd;
+            if (op == Op::Flip) gc->Flip(sign * f);
+            if (op == Op::Roll) gc->BarrelRoll(sign * f);
+            if (op == Op::Spin) gc->FlatSpin(sign * f);
+        });
         b->gameObject()->SetActive(false);
         *buttons[i].field = b->gameObject();
     }

@@ -90,6 +90,10 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
     if (GameObject* counter = ui.coinsPickedUpObject.Get()) {
         auto* fly = counter->AddComponent<MoveTowardsTargetPosition>();
         fly->targetPosition = refs.coinsCounterTarget;
+        // Only the stunt ramps show it: what it pays is the stunts' pay, for the match report.
+        fly->onCoinsArrived.AddListener([](int coins) {
+            if (GameStateHandler* s = GameStateHandler::Instance()) s->stuntCoins += coins;
+        });
     }
 }
 

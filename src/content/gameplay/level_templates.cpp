@@ -6,6 +6,7 @@
 #include "content/gameplay/arena_build.h"
 #include "content/gameplay/hazard_build.h"
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/level_stunts.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
 
@@ -113,6 +114,7 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
     lc->tagetkill = def.tagetkill;
 
     GameObject* groups = GameObject::Create("EnemyGroups", root);
+    std::vector<AIGroup*> made;
     for (size_t i = 0; i < t.groups.size(); ++i) {
         const GroupSpawn& s = t.groups[i];
         const AIGroupDef& g = s.def;
@@ -133,6 +135,7 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
         // Woken by the level controller.
         obj->SetActive(false);
         lc->EnemyInstantiatorToEnable.emplace_back(obj);
+        made.push_back(group);
     }
     if (def.waves) {
         auto* waves = root->AddComponent<SurvivalWaves>();
@@ -142,6 +145,8 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
             if (AIGroup* g = lc->EnemyInstantiatorToEnable.at(static_cast<size_t>(i))->GetComponent<AIGroup>())
                 waves->groups.emplace_back(g);
     }
+    BuildLevelStunts(def, root);
+    BuildCutSceneSpots(def, made, root);
 
     // Pickup templates come from their own builder; a name it has not registered is left out.
     World& world = Engine::Get().GetWorld();

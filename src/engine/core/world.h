@@ -32,6 +32,11 @@ public:
 
     void RegisterTemplate(const std::string& name, TemplateBuilder builder);
     bool HasTemplate(const std::string& name) const { return m_templates.count(name) > 0; }
+    // The builder registered under `name` (empty when none), so a later layer can wrap it.
+    TemplateBuilder FindTemplate(const std::string& name) const {
+        auto it = m_templates.find(name);
+        return it == m_templates.end() ? TemplateBuilder() : it->second;
+    }
     GameObject* Instantiate(const std::string& templateName, const glm::vec3& position,
                             const glm::quat& rotation, GameObject* parent = nullptr);
     GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);

@@ -18,6 +18,7 @@
 #include "game/world/constants.h"
 #include "game/world/damage_manager.h"
 #include "game/world/pickups/pick_up.h"
+#include "game/world/stunts/perform_stunt_instance.h"
 
 #include "engine/physics/collider.h"
 
@@ -114,6 +115,10 @@ void AutoplayBot::Update() {
         m_retarget = 0.f;
         m_winVideoAsks = 0;
         m_lastWinVideoAsk = -1e9;
+        m_ramp.Reset();
+        m_ramps.clear();
+        for (PerformStuntInstance* r : engine::TheWorld().FindObjectsOfType<PerformStuntInstance>()) m_ramps.emplace_back(r);
+        m_sensorRange = -1.f;
     }
     Drive(*gc);
     Panels(*gc);
@@ -157,6 +162,39 @@ engine::GameObject* AutoplayBot::NearestPickUp(const engine::GameObject& truck, 
             bestD = dd;
             best = u->gameObject();
         }
+    }
+    return best;
+}
+
+engine::GameObject* AutoplayBot::RampOnTheWay(const engine::GameObject& truck, const engine::GameObject* target) const {
+    const glm::vec3 t = truck.transform().Position();
+    glm::vec3 toTarget = target ? target->transform().Position() - t : truck.transform().Forward();
+    toTarget.y = 0.f;
+    const float targetDistance = target ? glm::length(toTarget) : 1e30f;
+    if (glm::length(toTarget) < 1e-3f) return nullptr;
+    // With the enemy close the fight comes first; farther off, a ramp toward it is worth the run.
+    if (targetDistance < kRampFightDistance) return nullptr;
+    const float now = static_cast<float>(engine::Time::GameTime());
+    const auto deg = [](const glm::vec3& a, const glm::vec3& b) {
+        return glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f)));
+    };
+    engine::GameObject* best = nullptr;
+    float bestD = kRampReach;
+    for (const auto& ref : m_ramps) {
+        const PerformStuntInstance* r = ref.Get();
+        if (!r || !(now > r->lastPerformedTime + PerformStuntInstance::kCooldown)) continue;
+        glm::vec3 axis = r->transform().Forward();
+        axis.y = 0.f;
+        if (glm::dot(axis, axis) < 1e-6f) continue;
+        axis = glm::normalize(axis);
+        // The run-up starts well in front of the ramp, on its axis.
+        glm::vec3 toStart = r->transform().Position() - axis * kRampRunUp - t;
+        toStart.y = 0.f;
+        const float d = glm::length(toStart);
+        if (d > bestD || d > targetDistance) continue;
+        if (d > 4.f && deg(toStart, toTarget) > kRampDetour) continue;
+        best = r->gameObject();
+        bestD = d;
     }
     return best;
 }
@@ -212,6 +250,33 @@ void AutoplayBot::Drive(GameController& gc) {
         } else {
             engine::GameObject* pickUp = (noAmmo || hurt) ? NearestPickUp(*truck, noAmmo, hurt) : nullptr;
             target = pickUp ? pickUp : NearestEnemy(*truck);
+            // A ramp once chosen is kept until it has fired, the truck is past its lip, or it takes too long.
+            engine::GameObject* ramp = m_ramp.Get();
+            if (ramp) {
+                const auto* r = ramp->GetComponent<PerformStuntInstance>();
+                const float past = glm::dot(truck->transform().Position() - ramp->transform().Position(), ramp->transform().Forward());
+                const double now = engine::Time::GameTime();
+                if (pickUp || !r || r->lastPerformedTime >= static_cast<float>(m_rampSince) || past > 0.5f ||
+                    now - m_rampSince > kRampGiveUp)
+                    ramp = nullptr;
+            }
+            if (!ramp && !pickUp) {
+                ramp = RampOnTheWay(*truck, target);
+                if (ramp) m_rampSince = engine::Time::GameTime();
+            }
+            m_ramp = ramp;
+            if (ramp) {
+                if (!m_rampAim) m_rampAim = engine::GameObject::Create("RampAim");
+                target = m_rampAim.Get();
+            }
+            // The ramp's own slope must not read as a wall to steer round.
+            if (ramp && m_sensorRange < 0.f) {
+                m_sensorRange = driver->tuning.sensorRange;
+                driver->tuning.sensorRange = 0.f;
+            } else if (!ramp && m_sensorRange >= 0.f) {
+                driver->tuning.sensorRange = m_sensorRange;
+                m_sensorRange = -1.f;
+            }
         }
         driver->chaseTarget = target;
     }
@@ -232,6 +297,33 @@ void AutoplayBot::Drive(GameController& gc) {
     }
     state->ShootBulletInputFlag = bullets;
     state->ShootMissileInputFlag = missiles;
+
+    // On a ramp run: steer along the ramp's axis (a point ahead on it, never past the lip) and
+    // boost once lined up, so the truck leaves the lip fast enough to fly.
+    bool boost = false;
+    if (engine::GameObject* ramp = m_ramp.Get(); ramp && m_rampAim) {
+        const glm::vec3 lip = ramp->transform().Position();
+        glm::vec3 axis = ramp->transform().Forward();
+        axis.y = 0.f;
+        axis = glm::normalize(axis);
+        const glm::vec3 rel = truck->transform().Position() - lip;
+        const float along = glm::dot(rel, axis);  // negative before the lip
+        glm::vec3 side = rel - axis * along;
+        side.y = 0.f;
+        const bool lined = along < -6.f && glm::length(side) < 2.f + 0.2f * -along;
+        if (lined) {
+            // Onto the axis and up the middle, never aiming past the lip.
+            m_rampAim->transform().SetPosition(lip + axis * std::min(along + 8.f, 6.f));
+            float dist = 0.f;
+            boost = glm::length(side) < 1.5f && AngleOffNose(*truck, lip + axis * 6.f, dist) < 8.f;
+        } else {
+            m_rampAim->transform().SetPosition(lip - axis * kRampRunUp);
+        }
+    }
+    if (boost != m_rampBoost) {
+        state->NOSInputFlag = boost;
+        m_rampBoost = boost;
+    }
 
     if (const DamageManager* dm = reg->Player_Damage_Component()) {
         if (dm->maxHP > 0 && dm->HP > 0.f && dm->HP < kitHealth * static_cast<float>(dm->maxHP) &&

@@ -8,6 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/singleton.h"
 
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
@@ -15,6 +17,7 @@ namespace pkg::vehicle {
 class AIDriver;
 }
 class GameController;
+class PerformStuntInstance;
 
 class AutoplayBot : public engine::Singleton<AutoplayBot> {
 public:
@@ -76,9 +79,23 @@ private:
     // The nearest uncollected ammunition or health pickup within reach.
     engine::GameObject* NearestPickUp(const engine::GameObject& truck, bool ammo, bool health) const;
     static constexpr float kPickUpReach = 90.f;
+    // An armed stunt ramp whose run-up lies on the way to the target (or ahead, with no target),
+    // nearer than the target; none while the target is close enough to fight.
+    engine::GameObject* RampOnTheWay(const engine::GameObject& truck, const engine::GameObject* target) const;
+    static constexpr float kRampReach = 70.f;          // m to the run-up, at most
+    static constexpr float kRampRunUp = 32.f;          // m in front of the lip the run starts
+    static constexpr float kRampDetour = 60.f;         // deg between the way to the run-up and the way to the target
+    static constexpr float kRampFightDistance = 45.f;  // m: a target nearer than this is fought, no ramps
 
     engine::Ref<GameController> m_match;
     engine::Ref<pkg::vehicle::AIDriver> m_driver;
+    std::vector<engine::Ref<PerformStuntInstance>> m_ramps;  // this match's, listed once
+    float m_sensorRange = -1.f;                              // the driver's own, while it takes a ramp
+    engine::Ref<engine::GameObject> m_ramp;                  // the ramp being taken, kept till it fires
+    double m_rampSince = 0.0;
+    engine::Ref<engine::GameObject> m_rampAim;  // where the driver is sent on a ramp run
+    bool m_rampBoost = false;
+    static constexpr float kRampGiveUp = 12.f;  // game seconds to reach a chosen ramp
     double m_panelSince = -1.0;
     bool m_pressed = false;
     float m_retarget = 0.f;

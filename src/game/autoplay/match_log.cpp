@@ -88,6 +88,8 @@ void MatchLog::Decide(const char* outcome) {
     m_current.kills = state ? state->enemiesKilled : 0;
     m_current.target = state ? state->totalEnimiesToKill : 0;
     m_current.coins_after = Balance();
+    m_current.stunts = state ? state->stuntsCompleted : 0;
+    m_current.stunt_coins = state ? state->stuntCoins : 0;
     m_current.game_seconds = engine::Time::GameTime() - m_startTime;
     if (const GameController* gc = m_match.Get(); gc && gc->StartedMode() == 2) {
         m_current.flags = gc->PlayerFlags();
@@ -95,9 +97,10 @@ void MatchLog::Decide(const char* outcome) {
         engine::Log::Info("flag match: {} flags, place {}", m_current.flags, m_current.rank);
     }
     m_records.push_back(m_current);
-    engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {:.1f} s)",
+    engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {} stunts for {}, {:.1f} s)",
                       m_records.size(), m_current.mode, m_current.level, m_current.truck, outcome, m_current.kills,
-                      m_current.target, m_current.coins_before, m_current.coins_after, m_current.game_seconds);
+                      m_current.target, m_current.coins_before, m_current.coins_after, m_current.stunts,
+                      m_current.stunt_coins, m_current.game_seconds);
     if (matchesToPlay > 0 && static_cast<int>(m_records.size()) >= matchesToPlay) {
         m_quitPending = true;
         QuitWhenSettled();
@@ -122,6 +125,8 @@ std::string MatchLog::RecordsJson() const {
                      {"target", r.target},
                      {"coins_before", r.coins_before},
                      {"coins_after", r.coins_after},
+                     {"stunts", r.stunts},
+                     {"stunt_coins", r.stunt_coins},
                      {"game_seconds", r.game_seconds}};
         if (r.flags >= 0) {
             j["flags"] = r.flags;

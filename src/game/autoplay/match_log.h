@@ -18,6 +18,8 @@ struct MatchRecord {
     int target = 0;
     int coins_before = 0;
     int coins_after = 0;
+    int stunts = 0;       // stunts run to their end
+    int stunt_coins = 0;  // what the stunts' "+coins" counter paid
     double game_seconds = 0.0;
     // Flag matches: the player's flags and place (1 = first); -1 and 0 in the other modes.
     int flags = -1;

@@ -37,6 +37,7 @@ void GameController::Awake() {
     // The world's components reach the match through these.
     SceneLink<DamageListener>::Register(this);
     SceneLink<HudRefresher>::Register(this);
+    SceneLink<StuntRunner>::Register(this);
     SceneLink<ItemPickUpReceiver>::Register(this);
     if (isTesting) PlayerPrefsHandler::SetPlayerSelected(playerToTest);
     PlayerPrefsHandler::SetIstTutorialCompleted(true);

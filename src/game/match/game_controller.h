@@ -6,9 +6,11 @@
 #include "game/progress/reward_receivers.h"
 #include "game/world/flags_counter.h"
 #include "game/world/match_hooks.h"
+#include "game/world/stunts/stunt_type.h"
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 
 #include <string>
@@ -21,6 +23,9 @@ namespace pkg::weapons {
 class Launcher;
 }
 class FlagsCounter;
+namespace pkg::vehicle {
+class WheelCollider;
+}
 class Items;
 class GameObjectsContainer;
 class MatchMode;
@@ -29,7 +34,8 @@ class GameController : public engine::Singleton<GameController>,
                        public LevelRewardReceiver,
                        public DamageListener,
                        public HudRefresher,
-                       public ItemPickUpReceiver {
+                       public ItemPickUpReceiver,
+                       public StuntRunner {
 public:
     // Game seconds from load to the end of the intro.
     static constexpr float kIntroLength = 6.f;
@@ -62,7 +68,28 @@ public:
     void UpdateShootingButtonsUi() override;
     // Remembers the centre of mass's local position (stunts move it and put it back).
     void UpdatePlayerStuntsStats();
-    glm::vec3 PlayerCenterOfMassLocal() const { return m_centerOfMassLocal; }
+    glm::vec3 PlayerCenterOfMassLocal() const { return initialComPosition; }
+
+    // Stunts (game_controller_stunts.cpp). Each starts the stunt sequence on the player truck: a
+    // torque about its own up (flat spin), forward (barrel roll) or right (flip) axis for about 30
+    // frames, then, for rolls and flips, the wait until a wheel is down again. The sign of `value`
+    // turns it; none of them checks whether a stunt is already running.
+    glm::vec3 initialComPosition{0.f};
+    bool inStuntState = false;
+    std::vector<engine::Ref<pkg::vehicle::WheelCollider>> wheelColliders;  // found on first use
+    static constexpr int kTorqueFrames = 30;
+    void FlatSpin(int value) override;
+    void BarrelRoll(int value) override;
+    void Flip(int value) override;
+    bool InStuntState() const override { return inStuntState; }
+    glm::vec3 InitialComPosition() const override { return initialComPosition; }
+    // The six HUD stunt buttons show while no stunt runs.
+    void UpdateStuntUi();
+    void AddRotation(int value);
+    // Ends the stunt banners' star reveal and hides the banners 1 s (game time) later.
+    void DisableActionUi();
+    // Stunts run to their end this match.
+    int StuntsCompleted() const { return m_stuntsCompleted; }
 
     // Held HUD buttons.
     void GetButtonDownNOSGas();
@@ -180,4 +207,9 @@ private:
     engine::RoutineHandle m_flagTimer;
     bool m_resultsAnnounced = false;
     glm::vec3 m_centerOfMassLocal{0.f};
+    engine::Routine PerformingStunt(int value, StuntType kind);
+    engine::Routine HideActionUi();
+    bool AnyWheelGrounded();
+    int m_stuntsCompleted = 0;
+    engine::RoutineHandle m_hideActionUi;
 };

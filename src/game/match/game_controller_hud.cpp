@@ -96,7 +96,7 @@ void GameController::UpdatePlayerStuntsStats() {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     if (!reg) return;
     if (auto* vc = reg->Player_VehicleController_Component())
-        if (engine::Transform* com = vc->CenterOfMassMarker()) m_centerOfMassLocal = com->LocalPosition();
+        if (engine::Transform* com = vc->CenterOfMassMarker()) initialComPosition = com->LocalPosition();
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include "game/world/damage_manager.h"
 #include "game/world/pickups/pick_ups_handler.h"
 #include "game/world/scene_link.h"
+#include "game/world/tps_monster_truck_camera.h"
+
+#include "engine/render/camera.h"
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/weapon_rig.h"
@@ -59,4 +62,21 @@ void GameObjectsContainer::ForgetPartsOfAnotherPlayer() {
     m_rig.Reset();
     m_damage.Reset();
     m_pickUps.Reset();
+}
+
+const engine::Ref<engine::GameObject>& GameObjectsContainer::StuntLabelObject(StuntLabel label) const {
+    switch (label) {
+        case StuntLabel::BarrelRoll: return ui.barrelRollParent;
+        case StuntLabel::FlatSpin: return ui.FlatSpinParent;
+        case StuntLabel::BackFlip: return ui.BackFlipParent;
+        case StuntLabel::FrontFlip: return ui.FrontFlipParent;
+    }
+    return NoObject();
+}
+
+engine::Camera* GameObjectsContainer::MainCamera() const {
+    // What the player sees: the chase rig's camera, else the registry's.
+    if (const TPSMonsterTruckCamera* chase = chaseCamera.Get())
+        if (engine::Camera* cam = chase->cam.Get()) return cam;
+    return mainCamera.Get();
 }

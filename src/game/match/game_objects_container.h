@@ -3,6 +3,7 @@
 // with cached lookups of its parts. One per gameplay scene; it dies with the scene.
 #include "game/match/prefabs_container.h"
 #include "game/world/match_hooks.h"
+#include "game/world/stunts/stunt_type.h"
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -118,6 +119,8 @@ class GameObjectsContainer : public engine::SceneRegistry<GameObjectsContainer>,
                              public GameplaySoundsHolder,
                              public WorldScene {
 public:
+    using StuntType = ::StuntType;
+
     engine::Ref<pkg::vehicle::CinematicIntroCamera> cinematicCamera;
     engine::Ref<engine::GameObject> envObj;
     engine::Ref<engine::GameObject> endPlayer;
@@ -167,6 +170,10 @@ public:
     const std::vector<std::string>& RewardsOnKill() const override { return prefabsContainer.rewardsOnKill; }
     void AdoptIndicationCanvas(engine::GameObject* canvas) override { ui.indicationCanvas = canvas; }
     engine::Ref<engine::GameObject> KitButton(bool rocket) const override { return rocket ? ui.RocketButton : ui.ShieldButton; }
+    const engine::Ref<engine::GameObject>& StuntLabelObject(StuntLabel label) const override;
+    const engine::Ref<engine::GameObject>& CoinsPickedUpObject() const override { return ui.coinsPickedUpObject; }
+    const engine::Ref<engine::GameObject>& BossComingBar() const override { return ui.bossComingBar; }
+    engine::Camera* MainCamera() const override;
 
 protected:
     void Awake() override;

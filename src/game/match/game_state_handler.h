@@ -17,6 +17,10 @@ public:
     bool NOSInputFlag = false;
     bool ShootBulletInputFlag = false;
     bool ShootMissileInputFlag = false;
+    // Our own tallies for the match report: stunts run to their end, and the coins their "+coins"
+    // counter paid.
+    int stuntsCompleted = 0;
+    int stuntCoins = 0;
 
     // A win or a fail has started: the match is over whatever the screen still shows.
     bool OutcomeDecided() const { return isLevelWinCalledFlag || isLevelFailedCalledFlag; }

@@ -1,6 +1,8 @@
 #include "game/world/chase_camera_rig.h"
 
+#include "game/world/cut_scene_camera_controller.h"
 #include "game/world/look_at_constraint.h"
+#include "game/world/stress_receiver.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/render/camera.h"
@@ -18,6 +20,8 @@ ChaseCameraRig BuildChaseCameraRig(GameObject* playerCar, const std::string& nam
     r.blur = r.camera->AddComponent<FocusBlur>();
     r.blur->focusSize = TPSMonsterTruckCamera::kBlurFocusOpen / TPSMonsterTruckCamera::kBlurFocusUnits;
     r.blur->SetEnabled(false);
+    // Rams and blasts shake the camera itself, below the chase rig's own jitter.
+    r.camera->AddComponent<StressReceiver>();
 
     auto* look = r.rig->AddComponent<LookAtConstraint>();
     look->target = playerCar;
@@ -25,5 +29,9 @@ ChaseCameraRig BuildChaseCameraRig(GameObject* playerCar, const std::string& nam
     r.chase = r.rig->AddComponent<TPSMonsterTruckCamera>();
     r.chase->playerCar = playerCar;
     r.chase->pivot = r.pivot;
+    // Switched on by the level's cut-scene spots.
+    auto* cut = r.rig->AddComponent<CutSceneCameraController>();
+    cut->lookAtConstraint = look;
+    cut->SetEnabled(false);
     return r;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Builds the chase camera's object tree: what the gameplay scene, tests and demos put in place.
 //
-//   <name>       TPSMonsterTruckCamera, LookAtConstraint (aimed at the truck)
+//   <name>       TPSMonsterTruckCamera, LookAtConstraint (aimed at the truck),
+//                CutSceneCameraController (off until a cut-scene spot takes the view)
 //     Pivot      shake pivot
-//       Camera   Camera tagged "MainCamera", FocusBlur (off, open)
+//       Camera   Camera tagged "MainCamera", FocusBlur (off, open), StressReceiver
 #include "engine/core/game_object.h"
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "game/world/match_hooks.h"
 #include "game/world/reward_on_death.h"
 #include "game/world/scene_link.h"
+#include "game/world/stress_receiver.h"
 
 #include "packages/fx/haptics.h"
 #include "packages/fx/shatter.h"
@@ -226,7 +227,7 @@ void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody)
     const float now = Now();
     if (IsPlayer() && now > effectsTime + 1.f) {
         pkg::fx::Haptics::HeavyImpact();
-        // The camera shake joins here with the shake receiver.
+        if (StressReceiver* shake = StressReceiver::Instance()) shake->InduceStress(kRamStress);
         if (WorldScene* scene = Scene())
             if (SoundMangerGP* sound = scene->SoundManagerGp().Get()) sound->PlayVehiclesHitSound();
         effectsTime = now;

@@ -22,6 +22,7 @@ class DamageManager : public engine::Component {
 public:
     // Seconds between two near-death offers raised by damage.
     static constexpr float kNearDeathSpacing = 10.f;
+    static constexpr float kRamStress = 0.7f;  // camera shake of a player impact
     // The bent-wheel look: degrees about the wheel's vertical axis.
     static constexpr float kBentTyreYaw = 10.f;
     static constexpr float kWreckLifetime = 5.f;

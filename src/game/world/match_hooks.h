@@ -11,6 +11,7 @@
 
 namespace engine {
 class AudioClip;
+class Camera;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -44,6 +45,35 @@ public:
     virtual void AdoptIndicationCanvas(engine::GameObject* /*canvas*/) {}
     // The HUD's rocket (true) or shield button of the truck's kit; empty where the HUD has none.
     virtual engine::Ref<engine::GameObject> KitButton(bool /*rocket*/) const { return {}; }
+
+    // The stunt banners, the "+coins" counter, the boss warning and the gameplay camera. A scene
+    // without them (a world test's stand-in) has none.
+    enum class StuntLabel { BarrelRoll, FlatSpin, BackFlip, FrontFlip };
+    virtual const engine::Ref<engine::GameObject>& StuntLabelObject(StuntLabel) const { return NoObject(); }
+    virtual const engine::Ref<engine::GameObject>& CoinsPickedUpObject() const { return NoObject(); }
+    virtual const engine::Ref<engine::GameObject>& BossComingBar() const { return NoObject(); }
+    virtual engine::Camera* MainCamera() const { return nullptr; }
+
+protected:
+    static const engine::Ref<engine::GameObject>& NoObject() {
+        static const engine::Ref<engine::GameObject> none;
+        return none;
+    }
+};
+
+// The stunt sequence the gameplay controller runs on the player truck, and what a stunt trigger
+// reads of it.
+class StuntRunner {
+public:
+    virtual ~StuntRunner() = default;
+    // Torque about the truck's own up, forward or right axis; the sign of `value` turns it.
+    virtual void FlatSpin(int value) = 0;
+    virtual void BarrelRoll(int value) = 0;
+    virtual void Flip(int value) = 0;
+    // From the start of a stunt until it has landed.
+    virtual bool InStuntState() const = 0;
+    // The centre-of-mass marker's local position at match start.
+    virtual glm::vec3 InitialComPosition() const = 0;
 };
 
 // The match's flags the world reads.

@@ -152,7 +152,9 @@ GameObject* BuildTrail(GameObject* parent) {
     return g;
 }
 
-void EnsureTemplates() {
+}  // namespace
+
+void RegisterWeaponTemplates() {
     World& w = TheWorld();
     if (w.HasTemplate(kMissileTemplate)) return;
     w.RegisterTemplate(kTracerTemplate, BuildTracer);
@@ -163,12 +165,10 @@ void EnsureTemplates() {
     w.RegisterTemplate(kMissileTemplate, BuildMissile);
 }
 
-}  // namespace
-
 PoolManager* WeaponPool() {
     PoolManager* pool = PoolManager::GetOrCreate();
     if (!pool->IsRegistered(kMissileTemplate)) {
-        EnsureTemplates();
+        RegisterWeaponTemplates();
         // Caps sized for a busy arena: ten trucks firing and a couple of dozen missiles up.
         pool->Register(kTracerTemplate, {8, 160, true});
         pool->Register(kMuzzleFlashTemplate, {4, 48, true});

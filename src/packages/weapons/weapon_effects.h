@@ -24,6 +24,9 @@ inline constexpr const char* kMissileTemplate = "weapons.Missile";
 
 // The scene's pool manager with this package's templates registered and pooled.
 PoolManager* WeaponPool();
+// Registers this package's templates with the engine (once), so the game can dress them up
+// before any pool makes copies.
+void RegisterWeaponTemplates();
 
 // A streak that flies from `from` to `to` at `speed` m/s and is gone once its tail arrives.
 engine::GameObject* SpawnTracer(const glm::vec3& from, const glm::vec3& to, float speed);

@@ -5,6 +5,7 @@
 #include "game/loading/scene_loader.h"
 #include "game/match/hud/celebration_pose.h"
 #include "game/match/level_controller.h"
+#include "game/world/ai_group.h"
 #include "game/world/tps_monster_truck_camera.h"
 
 #include "engine/render/camera.h"
@@ -152,6 +153,9 @@ TEST_F(GameplaySceneTest, KillPopUpHidesItselfAtTheEndOfItsAnimation) {
 
 TEST_F(GameplaySceneTest, HitBannerAndWarningsClearThemselves) {
     Load();
+    // Nobody spawns: an arriving enemy would raise its own warning, slow the game for its cut-scene
+    // and hit the truck, all of it beside the point here.
+    for (AIGroup* g : W().FindObjectsOfType<AIGroup>(true)) g->m_EnableSpawning = false;
     SkipIntro();
     for (const auto* o : {&reg->ui.DamageInfoObject, &reg->ui.enemiesComingBar, &reg->ui.bossComingBar}) {
         (*o)->SetActive(true);

@@ -43,6 +43,8 @@ TEST_P(MatchLogOutcome, ADecidedMatchIsRecordedOnceWithItsChoicesKillsAndCoins) 
         StartMatch(c.mode);
         RunFrames(2);
         state->enemiesKilled = 3;
+        state->stuntsCompleted = 2;
+        state->stuntCoins = 170;
         Wallet().AddCoins(2500);
         RunFor(2.f);
         // A panel up without its flag is not an outcome yet.
@@ -68,11 +70,13 @@ TEST_P(MatchLogOutcome, ADecidedMatchIsRecordedOnceWithItsChoicesKillsAndCoins) 
         EXPECT_EQ(r.target, state->totalEnimiesToKill);
         EXPECT_EQ(r.coins_before, 400);
         EXPECT_EQ(r.coins_after, 2900);
+        EXPECT_EQ(r.stunts, 2);
+        EXPECT_EQ(r.stunt_coins, 170);
         EXPECT_GT(r.game_seconds, 1.9);
         const auto j = nlohmann::json::parse(log->RecordsJson());
         ASSERT_EQ(j.size(), 1u);
         for (const char* key : {"mode", "level", "truck", "outcome", "kills", "target", "coins_before", "coins_after",
-                                "game_seconds"})
+                                "stunts", "stunt_coins", "game_seconds"})
             EXPECT_TRUE(j[0].contains(key)) << key;
         EXPECT_FALSE(E().App().QuitRequested());
     }

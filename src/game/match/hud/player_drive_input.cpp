@@ -6,6 +6,7 @@
 #include "game/match/hud/touch_drive_controls.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/utilities/car_controller.h"
+#include "game/world/pickups/pick_ups_handler.h"
 
 #include "packages/vehicle/cinematic_intro_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -45,6 +46,27 @@ bool GameMouse(int button) {
     if (engine::UiSystem* ui = engine::UiSystem::Current())
         if (ui->IsPointerCaptured(engine::kMousePointerId) || ui->IsPointerOverUi(Input::MousePosition())) return false;
     return true;
+}
+
+// The stunt keys, 1 to 6 as the HUD's stunt buttons run top to bottom. One at a time: a key
+// pressed while a stunt is under way is ignored.
+void StuntKeys(GameController& gc) {
+    if (gc.inStuntState) return;
+    int f = 100000;
+    if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
+        if (const PickUpsHandler* h = reg->Player_PickUp_Component()) f = h->_forceToAdd;
+    if (Input::GetKeyDown(Key::Alpha1))
+        gc.Flip(f);  // front flip
+    else if (Input::GetKeyDown(Key::Alpha2))
+        gc.Flip(-f);  // back flip
+    else if (Input::GetKeyDown(Key::Alpha3))
+        gc.BarrelRoll(f);  // roll left
+    else if (Input::GetKeyDown(Key::Alpha4))
+        gc.BarrelRoll(-f);  // roll right
+    else if (Input::GetKeyDown(Key::Alpha5))
+        gc.FlatSpin(-f);  // spin left
+    else if (Input::GetKeyDown(Key::Alpha6))
+        gc.FlatSpin(f);  // spin right
 }
 
 }  // namespace
@@ -119,6 +141,7 @@ void PlayerDriveInput::Update() {
     GameController* gc = GameController::Instance();
     if (gc && (Input::GetKeyDown(Key::H) || PadDown(GamepadButton::Y)) && PlayerPrefsHandler::HealthCount() > 0)
         gc->RecoverHealth();
+    if (gc && truck) StuntKeys(*gc);
 
     if (!truck) return;
     // The kit's keys do what its buttons do, while the buttons are up.
