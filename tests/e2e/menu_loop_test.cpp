@@ -63,7 +63,7 @@ TEST(MenuLoop, AFinishedCareerGoesOnWithTheLastLevel) {
         // second opens the row with 21 stored. The seed is one whose bot wins all three.
         const int matches = start == 0 ? 2 : 1;
         const auto r = testing_support::RunGameIn(
-            dir, "--headless --autoplay --seed 1 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
+            dir, "--headless --autoplay --seed 3 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
         ASSERT_EQ(r.code, 0) << r.out;
         const auto j = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << r.out;
