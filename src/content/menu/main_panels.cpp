@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/sprite_factory.h"
+#include "game/ads/banner_clearance.h"
 #include "game/loading/scene_loader.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
@@ -84,9 +85,12 @@ std::function<void()> OnMenu(MainMenu* menu, void (MainMenu::*op)()) {
 
 GameObject* BuildMainPanel(GameObject* canvas, MainMenu* menu, GameObject* storePanel) {
     GameObject* p = Screen(canvas, "MainPanel", true);
-    Logo(p, kTopLeft, {70.f, -50.f}, 150.f);
-    CoinsPill(p, kTopRight, {-190.f, -52.f});
-    IconButton(p, "btnSettings", "", GearIcon(), kSlate, kTopRight, {-50.f, -40.f}, 120.f, OnMenu(menu, &MainMenu::OpenSettings));
+    // The top row steps down under the banner ads while they show.
+    Logo(p, kTopLeft, {70.f, -50.f}, 150.f)->AddComponent<BannerClearance>();
+    CoinsPill(p, kTopRight, {-190.f, -52.f})->AddComponent<BannerClearance>();
+    IconButton(p, "btnSettings", "", GearIcon(), kSlate, kTopRight, {-50.f, -40.f}, 120.f, OnMenu(menu, &MainMenu::OpenSettings))
+        ->gameObject()
+        ->AddComponent<BannerClearance>();
 
     BigButton(p, "btnPlay", "PLAY", kGreen, kMidRight, {-90.f, 110.f}, {620.f, 200.f}, OnMenu(menu, &MainMenu::Play), 120.f);
     BigButton(p, "btnInventory", "INVENTORY", kBlue, kMidRight, {-90.f - 320.f, -90.f}, {300.f, 130.f},
