@@ -23,6 +23,7 @@ json ClaimOnce(const std::filesystem::path& dir, const std::string& args, bool e
         return a;
     };
     ok({{"cmd", "set_pref"}, {"key", "PrivacyPolicy"}, {"value", 1}});
+    ok({{"cmd", "set_pref"}, {"key", "IsConsentSetted"}, {"value", 1}});
     ok({{"cmd", "wait_for"}, {"scene", "MainMenu"}, {"timeout", 60}});
     ok({{"cmd", "step"}, {"frames", 5}});
     ok({{"cmd", "click"}, {"name", "btnDailyReward"}});
@@ -55,7 +56,7 @@ TEST(DailyRewardDays, AutoplayClaimsTodayBeforeItPlays) {
     const auto dir = testing_support::MakeTempDir("crashfire-daily-bot");
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
-        AutomationClient c(dir, "--autoplay");
+        AutomationClient c(dir, "--autoplay --ads-fill 1 --ads-latency 0.1");
         const json a = c.Send({{"cmd", "wait_for"}, {"scene", "GamePlay"}, {"timeout", 120}});
         EXPECT_TRUE(a.value("ok", false)) << a.dump();
         c.Send({{"cmd", "quit"}});
@@ -64,7 +65,8 @@ TEST(DailyRewardDays, AutoplayClaimsTodayBeforeItPlays) {
         const auto rec = pkg::rewards::DailyRecord::Decode(store->GetString("DailyRewardsRecord"));
         EXPECT_EQ(rec.total, 1) << "once per day, however many starts";
         EXPECT_EQ(rec.pending, 0);
-        EXPECT_EQ(store->GetInt("GetWatchVideo0"), 0) << "no network fills the store's video today";
+        EXPECT_EQ(store->GetInt("Coins"), 500) << "day 1 once; the store's one video counts towards its offer, pays nothing yet";
+        EXPECT_LE(store->GetInt("GetWatchVideo0"), start + 1);
     }
 }
 

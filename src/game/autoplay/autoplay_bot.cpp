@@ -384,7 +384,8 @@ void AutoplayBot::MetaGame(MainMenu& menu) {
         if (auto* calendar = engine::FindObjectOfType<pkg::rewards::DailyRewards>(true))
             if (engine::Button* b = calendar->claimButton.Get(); b && b->Interactable()) b->Click();
     } else {
-        // A store video: pays once a network fills it.
+        // A store video: pays when the network has one ready. The bot does not wait for a fill:
+        // that would hold every online run on the menu and change its matches.
         if (engine::GameObject* p = menu.dailyRewardPanel.Get()) p->SetActive(false);
         if (WatchVideoStore* store = WatchVideoStore::Instance()) {
             store->OpenWatchVideoStore();
