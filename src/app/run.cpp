@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "content/deployment_settings.h"
 #include "engine/runtime/engine.h"
+#include "engine/app/app_services.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
@@ -61,6 +62,7 @@ int Run(const Options& o) {
     cfg.seed = o.seed;
     cfg.offline = o.offline;
     engine::Engine eng(cfg);
+    engine::App::Get().SetClockOffset(o.clockOffset);
     // Kept over the settings file the content loads later.
     pkg::ads::TestNetwork* ads = pkg::ads::TestNetwork::Current();
     if (o.adsFill >= 0.f) ads->OverrideFill(o.adsFill);

@@ -15,7 +15,8 @@ TEST(MenuLoop, ThreeCareerMatchesFromAFreshStartThenTheNextStartGoesOn) {
     const auto j = nlohmann::json::parse(first.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << first.out;
     ASSERT_EQ(j["matches"].size(), 3u) << first.out;
-    int coins = 0;
+    // Before its first match the bot claims the first day of the reward calendar (data/rewards.json).
+    int coins = 500;
     for (int i = 0; i < 3; ++i) {
         const auto& m = j["matches"][i];
         SCOPED_TRACE(i);

@@ -78,10 +78,10 @@ ContentDb LoadContent(const fs::path& dataDir) {
                                std::to_string(kMinCareerLevels));
 
     const std::string kEnvironments = "environments.json", kEnemies = "enemies.json", kTrucks = "trucks.json",
-                      kInventory = "inventory.json", kSurvival = "levels/survival.json", kFlags = "levels/flags.json",
+                      kInventory = "inventory.json", kRewards = "rewards.json", kSurvival = "levels/survival.json", kFlags = "levels/flags.json",
                       kFreeDrive = "levels/free_drive.json", kHazards = "hazards.json";
     // Biggest first: the worker that takes trucks.json sets the pace.
-    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kSurvival, kFlags, kFreeDrive, kHazards};
+    std::vector<std::string> files{kTrucks, kEnemies, kEnvironments, kInventory, kRewards, kSurvival, kFlags, kFreeDrive, kHazards};
     for (int i = 0; i < count; ++i) files.push_back(CareerFile(i));
     const ParsedFiles parsed(dataDir, files);
 
@@ -91,6 +91,7 @@ ContentDb LoadContent(const fs::path& dataDir) {
     db.enemies = LoadEnemies(parsed.Get(kEnemies), kEnemies);
     db.trucks = LoadTrucks(parsed.Get(kTrucks), kTrucks);
     db.inventory = LoadInventory(parsed.Get(kInventory), kInventory);
+    LoadRewards(parsed.Get(kRewards), kRewards, db);
     db.careerLevels.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const std::string rel = CareerFile(i);

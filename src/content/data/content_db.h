@@ -10,6 +10,7 @@
 #include "content/data/inventory_def.h"
 #include "content/data/level_def.h"
 #include "content/data/truck_def.h"
+#include "packages/rewards/rewards_config.h"
 
 #include <filesystem>
 #include <string_view>
@@ -30,6 +31,12 @@ struct ContentDb {
     LevelDef flags;
     LevelDef freeDrive;                        // no groups, kill target or collectibles
     std::vector<InventoryPackDef> inventory;   // one pack per consumable
+    pkg::rewards::RewardsConfig rewards;       // the daily calendar and the timed rewards
+    struct VideoOffer {
+        int videos = 1;
+        int coins = 0;
+    };
+    std::vector<VideoOffer> videoOffers;       // the watch-video store's offers
 
     const EnemyDef* FindEnemy(std::string_view id) const;
     const EnvironmentDef* FindEnvironment(std::string_view id) const;
@@ -39,7 +46,8 @@ struct ContentDb {
     }
 };
 
-// Loads and checks trucks.json, enemies.json, environments.json, inventory.json and levels/.
+// Loads and checks trucks.json, enemies.json, environments.json, inventory.json, rewards.json and
+// levels/.
 ContentDb LoadContent(const std::filesystem::path& dataDir);
 
 // The data folder: $CRASHFIRE_DATA_DIR when set; else <exe dir>/data or <exe dir>/../data when it

@@ -14,6 +14,7 @@ std::vector<TruckDef> LoadTrucks(const Json& root, const std::string& rel);
 std::vector<EnemyDef> LoadEnemies(const Json& root, const std::string& rel);
 std::vector<EnvironmentDef> LoadEnvironments(const Json& root, const std::string& rel);
 std::vector<InventoryPackDef> LoadInventory(const Json& root, const std::string& rel);
+void LoadRewards(const Json& root, const std::string& rel, ContentDb& db);
 // `refs` already holds the enemies and environments the level names.
 LevelDef LoadLevel(const Json& root, const std::string& rel, LevelType expected, const ContentDb& refs);
 // The free-drive arena: a level's arena, props and ramps only.

@@ -9,6 +9,7 @@
 #include "engine/runtime/engine.h"
 #include "game/menus/environment_selection_ui_controller.h"
 #include "game/menus/flag_mode_selection.h"
+#include "game/menus/achievements_manager.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
 #include "game/progress/data_container.h"
@@ -32,10 +33,13 @@ void BuildMainMenuScene() {
     GameObject* dialogs = CreateCanvas("DialogCanvas", nullptr, 10);
     GameObject* loadingCanvas = CreateCanvas("LoadingCanvas", nullptr, 20);
 
-    GameObject* store = PlaceholderScreen(dialogs, "StorePanel", "STORE", "The coin store opens soon.");
-    menu->dailyRewardPanel = PlaceholderScreen(dialogs, "DailyRewardPanel", "DAILY REWARD",
-                                               "Come back every day for coins and trucks.");
+    GameObject* store = BuildCoinStore(dialogs);
+    BuildWatchVideoStore(dialogs);
+    BuildDailyRewardPanel(dialogs, menu);
     BuildMainPanel(canvas, menu, store);
+    GameObject* timed = BuildTimedRewardsPanel(menu->mainPanel.Get());
+    AchievementsManager* achievements = BuildAchievementsPanel(dialogs, menu, timed);
+    AddMetaGameButtons(menu, achievements);
     BuildModePanel(canvas, menu);
     GameObject* environments = BuildEnvironmentPanel(dialogs);
     GameObject* levels = BuildLevelSelectionPanel(canvas, environments);

@@ -7,6 +7,8 @@
 #include "engine/ui/sprite_factory.h"
 #include "game/ads/banner_clearance.h"
 #include "game/loading/scene_loader.h"
+#include "game/menus/achievements_manager.h"
+#include "game/menus/coin_store.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
 #include "game/world/constants.h"
@@ -97,8 +99,13 @@ GameObject* BuildMainPanel(GameObject* canvas, MainMenu* menu, GameObject* store
               OnMenu(menu, &MainMenu::OpenInventory), 46.f);
     Ref<GameObject> store(storePanel);
     BigButton(p, "btnStore", "STORE", kPurple, kMidRight, {-90.f, -90.f}, {300.f, 130.f}, [store] {
-        menu_click::Play();
-        if (store) store->SetActive(true);
+        if (!store) return;
+        if (::Store* s = store->GetComponent<::Store>()) {
+            s->OpenStore();
+        } else {
+            menu_click::Play();
+            store->SetActive(true);
+        }
     }, 46.f);
     BigButton(p, "btnDailyReward", "DAILY REWARD", kFire, kMidRight, {-90.f, -250.f}, {620.f, 130.f},
               OnMenu(menu, &MainMenu::OpenDailyReward), 50.f);
@@ -121,6 +128,15 @@ GameObject* BuildMainPanel(GameObject* canvas, MainMenu* menu, GameObject* store
     }
     menu->mainPanel = p;
     return p;
+}
+
+void AddMetaGameButtons(MainMenu* menu, AchievementsManager* manager) {
+    GameObject* p = menu->mainPanel.Get();
+    if (!p || !manager) return;
+    Ref<AchievementsManager> ref(manager);
+    IconButton(p, "btnAchievements", "AWARDS", StarIcon(), kPurple, kBottomLeft, {80.f + 4.f * 230.f, 100.f}, 130.f, [ref] {
+        if (ref) ref->OpenAchievementsPanel();
+    });
 }
 
 GameObject* BuildModePanel(GameObject* canvas, MainMenu* menu) {

@@ -8,6 +8,7 @@ class GameObject;
 }
 class MainMenu;
 class LevelSelection;
+class AchievementsManager;
 
 namespace content::menu_panels {
 
@@ -24,5 +25,16 @@ engine::GameObject* BuildQuitDialog(engine::GameObject* canvas, MainMenu* menu, 
 engine::GameObject* BuildPolicyDialog(engine::GameObject* canvas, MainMenu* menu);
 engine::GameObject* BuildRateUsPanel(engine::GameObject* canvas);
 engine::GameObject* BuildLoadingScreen(engine::GameObject* canvas, MainMenu* menu);
+
+// The meta-game's screens (reward_panels.cpp).
+engine::GameObject* BuildCoinStore(engine::GameObject* canvas);
+engine::GameObject* BuildWatchVideoStore(engine::GameObject* canvas);
+// Fills the menu's dailyRewardPanel.
+engine::GameObject* BuildDailyRewardPanel(engine::GameObject* canvas, MainMenu* menu);
+// A strip on the main panel.
+engine::GameObject* BuildTimedRewardsPanel(engine::GameObject* mainPanel);
+// The achievements button on the main panel.
+void AddMetaGameButtons(MainMenu* menu, AchievementsManager* achievements);
+AchievementsManager* BuildAchievementsPanel(engine::GameObject* canvas, MainMenu* menu, engine::GameObject* timedPanel);
 
 }  // namespace content::menu_panels

@@ -12,11 +12,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 
 extern char** environ;
 
 namespace engine {
+
+long long AppServices::WallClockSeconds() const {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count() + m_clockOffset;
+}
 
 bool AppServices::IsOpenableUrl(const std::string& url) {
     static const char* kSchemes[] = {"http://", "https://", "market://"};

@@ -37,6 +37,12 @@ public:
     bool Offline() const { return m_offline; }
     void SetOffline(bool b) { m_offline = b; }
 
+    // The device's wall clock in Unix seconds, shifted by the clock offset. The player can move
+    // the device clock, so date-based features must cope with it jumping either way.
+    long long WallClockSeconds() const;
+    long long ClockOffset() const { return m_clockOffset; }
+    void SetClockOffset(long long seconds) { m_clockOffset = seconds; }
+
 private:
     std::string m_package = "com.crashfire.game";
     std::string m_version = "1.0.0";
@@ -45,6 +51,7 @@ private:
     int m_targetFps = -1;
     bool m_neverSleep = false;
     bool m_offline = false;
+    long long m_clockOffset = 0;
 };
 
 namespace App {

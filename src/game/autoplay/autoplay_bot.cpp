@@ -13,6 +13,9 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/vehicle_selection.h"
+#include "game/menus/watch_video_store.h"
+#include "packages/rewards/daily_rewards.h"
+#include "engine/ui/button.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
 #include "game/world/constants.h"
@@ -374,6 +377,28 @@ void AutoplayBot::Panels(GameController& gc) {
         gc.BtnClick("btnRetry");
 }
 
+void AutoplayBot::MetaGame(MainMenu& menu) {
+    if (m_metaStep == 0) {
+        // Today's daily reward, through the calendar's own claim button.
+        menu.OpenDailyReward();
+        if (auto* calendar = engine::FindObjectOfType<pkg::rewards::DailyRewards>(true))
+            if (engine::Button* b = calendar->claimButton.Get(); b && b->Interactable()) b->Click();
+    } else {
+        // A store video: pays when the network has one ready. The bot does not wait for a fill:
+        // that would hold every online run on the menu and change its matches.
+        if (engine::GameObject* p = menu.dailyRewardPanel.Get()) p->SetActive(false);
+        if (WatchVideoStore* store = WatchVideoStore::Instance()) {
+            store->OpenWatchVideoStore();
+            if (engine::GameObject* panel = store->storeInnerPanel.Get())
+                if (engine::GameObject* b = panel->FindChild("Dialog/Offer0/btnWatchVideo0"))
+                    if (engine::Button* button = b->GetComponent<engine::Button>()) button->Click();
+            store->BackButtonClick();
+            if (engine::GameObject* e = store->erroPanel.Get()) e->SetActive(false);
+        }
+    }
+    ++m_metaStep;
+}
+
 void AutoplayBot::Menus() {
     MainMenu* menu = MainMenu::Instance();
     const double now = engine::Time::RealTime();
@@ -414,6 +439,8 @@ void AutoplayBot::Menus() {
         // The mode the command line stored (--mode: survival, locked or not, or the flag mode),
         // else the career.
         menu->SelectMode(std::clamp(PlayerPrefsHandler::SelectedMode(), 0, 2));
+    } else if (Shown(menu->mainPanel) && m_metaStep < 2) {
+        MetaGame(*menu);
     } else if (Shown(menu->mainPanel)) {
         menu->Play();
     } else {

@@ -18,6 +18,7 @@ class AIDriver;
 }
 class GameController;
 class PerformStuntInstance;
+class MainMenu;
 
 class AutoplayBot : public engine::Singleton<AutoplayBot> {
 public:
@@ -66,6 +67,8 @@ private:
     bool WatchWinVideo(GameController& gc);
     // One press on whatever menu screen is up.
     void Menus();
+    // Once per start, before the first match: claims the daily reward, presses a store video.
+    void MetaGame(MainMenu& menu);
     engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
 
     // Flag mode (flag_play.cpp): the flag while it is up, else the nearest opponent to ram.
@@ -105,4 +108,5 @@ private:
     // When the consent question was last looked for and not found: a search of every object.
     double m_lastConsentSearch = -1e9;
     static constexpr double kConsentSearchInterval = 0.5;
+    int m_metaStep = 0;  // the daily claim and the store video, once per start
 };

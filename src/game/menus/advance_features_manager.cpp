@@ -4,10 +4,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
+#include "packages/rewards/daily_rewards.h"
+#include "packages/rewards/timed_rewards.h"
 
 AdvanceFeaturesManager* AdvanceFeaturesManager::Ensure() {
-    if (AdvanceFeaturesManager* a = Instance()) return a;
+    if (AdvanceFeaturesManager* a = Instance()) {
+        a->LocateRewards();
+        return a;
+    }
     return engine::GameObject::Create("AdvanceFeaturesManager")->AddComponent<AdvanceFeaturesManager>();
+}
+
+void AdvanceFeaturesManager::LocateRewards() {
+    dailyRewards = engine::FindObjectOfType<pkg::rewards::DailyRewards>(true);
+    timedRewards = engine::FindObjectOfType<pkg::rewards::TimedRewards>(true);
 }
 
 void AdvanceFeaturesManager::Awake() {

@@ -15,8 +15,10 @@ public:
     engine::Ref<engine::Component> dailyRewards;
     engine::Ref<engine::Component> timedRewards;
 
-    // Makes one at the root of the persistent scene unless one is live already.
+    // Makes one at the root of the persistent scene unless one is live already, and finds the
+    // loaded scene's reward components.
     static AdvanceFeaturesManager* Ensure();
+    void LocateRewards();
 
     void OnClaimTimeReward(int index);
     void OnClaimDailyReward(int day);
@@ -28,4 +30,5 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override { LocateRewards(); }
 };

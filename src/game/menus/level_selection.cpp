@@ -1,5 +1,7 @@
 #include "game/menus/level_selection.h"
 
+#include "game/menus/achievements_manager.h"
+
 #include "engine/core/game_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
@@ -16,12 +18,6 @@ namespace {
 engine::GameObject* Child(engine::Button* b, int index) {
     if (!b || b->transform().ChildCount() <= index) return nullptr;
     return b->transform().GetChild(index)->gameObject();
-}
-
-void MarkAchievement(int n) {
-    const std::string id = std::to_string(n);
-    if (engine::Prefs::GetInt("Achievement" + id + "Claimed", 0) == 0)
-        engine::Prefs::SetInt("Achievement" + id + "Available", 1);
 }
 
 }  // namespace
@@ -63,8 +59,8 @@ void LevelSelection::CheckUnlockLevels() {
     m_popIn = {};
     if (gameObject()->ActiveInHierarchy()) m_popIn = StartRoutine(PopIn());
     if (unlocked > 3) {
-        MarkAchievement(4);
-        if (unlocked > 13) MarkAchievement(6);
+        AchievementsManager::Mark(4);
+        if (unlocked > 13) AchievementsManager::Mark(6);
     }
     PlayerPrefsHandler::SetSelectedLevel(unlocked - 1);
     ShowHighlight(PlayerPrefsHandler::SelectedLevel());

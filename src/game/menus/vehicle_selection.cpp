@@ -1,5 +1,7 @@
 #include "game/menus/vehicle_selection.h"
 
+#include "game/menus/achievements_manager.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/loading/scene_loader.h"
 #include "game/progress/data_container.h"
@@ -137,8 +139,7 @@ void VehicleSelection::BuyVehicle() {
     SetActive(buyButton, false);
     SetActive(selectButton, true);
     if (SoundManager* s = SoundManager::instance.Get()) s->PlayOneShotClip(s->purchaseClip);
-    if (currentVehicle == 4 && engine::Prefs::GetInt("Achievement2Claimed", 0) == 0)
-        engine::Prefs::SetInt("Achievement2Available", 1);
+    if (currentVehicle == 4) AchievementsManager::Mark(2);
     ShowStatus();
     // The purchase is reported to analytics here once that service exists.
 }

@@ -1,0 +1,140 @@
+// The meta-game's screens as the menu scene builds them from data/: reached from the main panel by
+// button names, the calendar's claims paying through the wallet (coins and trucks), the supply
+// drops reaching the start-up service, the stores wired to the wallet.
+#include "game/menus/menu_fixture.h"
+
+#include "content/content.h"
+#include "content/data/content_db.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "game/menus/achievements_manager.h"
+#include "game/menus/advance_features_manager.h"
+#include "game/menus/coin_store.h"
+#include "game/menus/watch_video_store.h"
+#include "game/progress/data_container.h"
+#include "game/progress/reward_ids.h"
+#include "packages/rewards/daily_rewards.h"
+#include "packages/rewards/timed_rewards.h"
+
+#include <ctime>
+
+using namespace engine;
+using menu_testing::MenuTest;
+
+namespace {
+
+class MetaGameScreensTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Prefs::SetInt(MainMenu::privacyPolicyKey, 1);
+        content::RegisterAll(E());
+        ASSERT_TRUE(E().Scenes().LoadScene("MainMenu"));
+        RunFrames(2);
+        menu = MainMenu::Instance();
+        ASSERT_NE(menu, nullptr);
+        calendar = FindObjectOfType<pkg::rewards::DailyRewards>(true);
+        ASSERT_NE(calendar, nullptr);
+        calendar->clock = [this] { return now; };
+    }
+    void Tap(const std::string& name) {
+        GameObject* g = TheWorld().Find(name);
+        ASSERT_NE(g, nullptr) << name << " is not on screen";
+        Button* b = g->GetComponent<Button>();
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->IsInteractable()) << name;
+        b->Click();
+        RunFrames(1);
+    }
+    static long long Noon(int day) {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 4;
+        t.tm_mday = day;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        return static_cast<long long>(std::mktime(&t));
+    }
+    int Coins() { return Prefs::GetInt(Data_Container::coinsKey, 0); }
+
+    pkg::rewards::DailyRewards* calendar = nullptr;
+    long long now = Noon(4);
+};
+
+TEST_F(MetaGameScreensTest, EachCalendarDayPaysItsCoinsAndTrucks) {
+    const auto& days = content::Db().rewards.days;
+    ASSERT_GE(days.size(), 6u);
+    Tap("btnDailyReward");
+    ASSERT_TRUE(menu->dailyRewardPanel->ActiveInHierarchy());
+    const struct {
+        int day;
+        std::vector<int> trucks;
+    } cases[] = {{1, {}}, {2, {}}, {3, {8}}, {4, {}}, {5, {}}, {6, {19, 25}}};
+    int expected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        now = Noon(3 + c.day);
+        calendar->Refresh();
+        Tap("btnClaimDaily");
+        RunFrames(1);
+        expected += days[static_cast<size_t>(c.day - 1)].amount;
+        EXPECT_EQ(Coins(), expected);
+        for (int t : c.trucks) EXPECT_EQ(Prefs::GetInt(Data_Container::VehicleKey(t)), 1) << t;
+        EXPECT_TRUE(calendar->rewardPanel->ActiveInHierarchy()) << "the calendar's reward panel";
+        Tap("btnCollect");
+        EXPECT_FALSE(calendar->claimButton->IsInteractable()) << "one claim a day";
+    }
+    EXPECT_EQ(Prefs::GetInt(Data_Container::VehicleKey(9), 0), 0);
+    // The seven-day prizes opened with the days claimed; the sixth gives trucks 0 to 9.
+    Tap("btnPrize6");
+    for (int t = 0; t <= 9; ++t) EXPECT_EQ(Prefs::GetInt(Data_Container::VehicleKey(t)), 1) << t;
+    GameObject* seventh = TheWorld().Find("btnPrize7");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_FALSE(seventh->GetComponent<Button>()->IsInteractable()) << "six days claimed so far";
+}
+
+TEST_F(MetaGameScreensTest, SupplyDropsReachTheStartUpService) {
+    auto* timed = FindObjectOfType<pkg::rewards::TimedRewards>(true);
+    ASSERT_NE(timed, nullptr);
+    ASSERT_EQ(AdvanceFeaturesManager::Instance()->timedRewards.Get(), timed);
+    ASSERT_EQ(AdvanceFeaturesManager::Instance()->dailyRewards.Get(), calendar);
+    const int coins = Coins();
+    Tap("btnClaimTimed1");
+    EXPECT_EQ(m_log.Count("Claimed Time Reward With Index : 1", LogLevel::Error), 1);
+    EXPECT_EQ(Coins(), coins) << "the service grants nothing";
+    EXPECT_FALSE(TheWorld().Find("btnClaimTimed1")->GetComponent<Button>()->IsInteractable());
+}
+
+TEST_F(MetaGameScreensTest, StoresAndAchievementsOpenFromTheMainPanel) {
+    Tap("btnStore");
+    auto* store = FindObjectOfType<::Store>(true);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->storePanel->ActiveInHierarchy());
+    RunFrames(1);
+    EXPECT_EQ(store->specialOfferTime->text(), "5 : 0");
+    EXPECT_EQ(store->reward4Text->text(), "0 / 12");
+    Tap("btnMoreFreeCoins");
+    WatchVideoStore* videos = WatchVideoStore::Instance();
+    ASSERT_NE(videos, nullptr);
+    EXPECT_TRUE(videos->storeInnerPanel->ActiveInHierarchy());
+    // The test engine is offline: the offer's button says so and asks for nothing.
+    Tap("btnWatchVideo0");
+    EXPECT_TRUE(videos->erroPanel->ActiveInHierarchy());
+    // A store video paid by the network reaches the offer the button last asked for.
+    Data_Container::currentRewardedAdId = RewardIds::kWatchVideoStore;
+    Data_Container::Instance()->RewardedAdWatched();
+    EXPECT_EQ(WatchVideoStore::GetWatchedVideo(0), 1);
+    EXPECT_EQ(videos->watchedVideosCountText[0]->text(), "1");
+    videos->BackButtonClick();
+    store->CloseStore();
+    RunFrames(1);
+
+    Tap("btnAchievements");
+    AchievementsManager* a = FindObjectOfType<AchievementsManager>(true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->achievementPanel->ActiveInHierarchy());
+    EXPECT_FALSE(menu->mainPanel->ActiveInHierarchy());
+    EXPECT_EQ(a->rows.size(), 6u);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Two days of daily rewards through the real binary: claim on the first start, restart with the
+// clock a day on and claim again; the store holds both days, and a third start that same day
+// pays nothing more.
+#include "support/automation_client.h"
+#include "support/engine_fixture.h"
+
+#include "engine/store/store.h"
+#include "packages/rewards/calendar.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+using testing_support::AutomationClient;
+
+namespace {
+
+// One start of the game: to the daily reward screen, tap claim; returns the balance after.
+json ClaimOnce(const std::filesystem::path& dir, const std::string& args, bool expectClaimable) {
+    AutomationClient c(dir, args);
+    auto ok = [&](const json& cmd) {
+        const json a = c.Send(cmd);
+        EXPECT_TRUE(a.value("ok", false)) << cmd.dump() << " -> " << a.dump();
+        return a;
+    };
+    ok({{"cmd", "set_pref"}, {"key", "PrivacyPolicy"}, {"value", 1}});
+    ok({{"cmd", "set_pref"}, {"key", "IsConsentSetted"}, {"value", 1}});
+    ok({{"cmd", "wait_for"}, {"scene", "MainMenu"}, {"timeout", 60}});
+    ok({{"cmd", "step"}, {"frames", 5}});
+    ok({{"cmd", "click"}, {"name", "btnDailyReward"}});
+    ok({{"cmd", "wait_for"}, {"active", "btnClaimDaily"}});
+    const json claim = c.Send({{"cmd", "click"}, {"name", "btnClaimDaily"}});
+    EXPECT_EQ(claim.value("ok", false), expectClaimable) << claim.dump();
+    ok({{"cmd", "step"}, {"frames", 5}});
+    const json coins = ok({{"cmd", "get_pref"}, {"key", "Coins"}})["value"];
+    ok({{"cmd", "quit"}});
+    EXPECT_EQ(c.Close(), 0);
+    return coins;
+}
+
+TEST(DailyRewardDays, ClaimRestartADayLaterClaimAgain) {
+    const auto dir = testing_support::MakeTempDir("crashfire-daily");
+    EXPECT_EQ(ClaimOnce(dir, "", true), 500);
+    EXPECT_EQ(ClaimOnce(dir, "--clock-offset 86400", true), 1500) << "day 2 adds its 1000";
+    EXPECT_EQ(ClaimOnce(dir, "--clock-offset 90000", false), 1500) << "the same day again";
+    // Back to the real date: the clock is behind the last claim, nothing pays.
+    EXPECT_EQ(ClaimOnce(dir, "", false), 1500);
+    auto store = engine::OpenStore(dir);
+    const auto rec = pkg::rewards::DailyRecord::Decode(store->GetString("DailyRewardsRecord"));
+    EXPECT_EQ(rec.total, 2);
+    EXPECT_EQ(rec.streak, 2);
+    EXPECT_EQ(rec.pending, 0);
+    EXPECT_EQ(store->GetInt("Coins"), 1500);
+}
+
+TEST(DailyRewardDays, AutoplayClaimsTodayBeforeItPlays) {
+    const auto dir = testing_support::MakeTempDir("crashfire-daily-bot");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        AutomationClient c(dir, "--autoplay --ads-fill 1 --ads-latency 0.1");
+        const json a = c.Send({{"cmd", "wait_for"}, {"scene", "GamePlay"}, {"timeout", 120}});
+        EXPECT_TRUE(a.value("ok", false)) << a.dump();
+        c.Send({{"cmd", "quit"}});
+        EXPECT_EQ(c.Close(), 0);
+        auto store = engine::OpenStore(dir);
+        const auto rec = pkg::rewards::DailyRecord::Decode(store->GetString("DailyRewardsRecord"));
+        EXPECT_EQ(rec.total, 1) << "once per day, however many starts";
+        EXPECT_EQ(rec.pending, 0);
+        EXPECT_EQ(store->GetInt("Coins"), 500) << "day 1 once; the store's one video counts towards its offer, pays nothing yet";
+        EXPECT_LE(store->GetInt("GetWatchVideo0"), start + 1);
+    }
+}
+
+}  // namespace
