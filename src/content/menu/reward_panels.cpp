@@ -273,7 +273,8 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel) {
     Image* panel = CreatePanel("TimedRewardsPanel", mainPanel, kPanel, 32);
     const float rowH = 118.f;
     const float height = 90.f + rowH * float(db.rewards.timed.size());
-    panel->rectTransform()->Place(kMidLeft, kMidLeft, {70.f, -10.f}, {700.f, height});
+    // Low enough to clear the logo when the logo steps down under the banner ads.
+    panel->rectTransform()->Place(kMidLeft, kMidLeft, {70.f, -66.f}, {700.f, height});
     GameObject* box = panel->gameObject();
     Label(box, "SUPPLY DROPS", 40.f, kTop, {0.f, -16.f}, {660.f, 56.f}, TextAnchor::MiddleCenter, kGold);
     auto* timed = box->AddComponent<pkg::rewards::TimedRewards>();
