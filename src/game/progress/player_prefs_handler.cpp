@@ -1,5 +1,6 @@
 #include "game/progress/player_prefs_handler.h"
 
+#include "engine/core/log.h"
 #include "engine/store/store.h"
 
 using engine::Prefs::GetInt;
@@ -15,9 +16,21 @@ int PlayerPrefsHandler::HealthCount() { return GetInt(healthCount, 0); }
 void PlayerPrefsHandler::SetHealthCount(int v) { SetInt(healthCount, v); }
 int PlayerPrefsHandler::PlayerSelected() { return GetInt(PP_playerSelected, 0); }
 void PlayerPrefsHandler::SetPlayerSelected(int v) { SetInt(PP_playerSelected, v); }
-int PlayerPrefsHandler::FlagModeTime() { return GetInt(PP_flagModeTime, 120); }
+// A stored flag-match length or car count no screen writes (a damaged or edited save) falls back
+// to the default: the countdown and the opponents' spawn count from it.
+int PlayerPrefsHandler::FlagModeTime() {
+    const int v = GetInt(PP_flagModeTime, 120);
+    if (v >= 1 && v <= kMaxFlagModeTime) return v;
+    engine::Log::Warning("stored flag match length {} s is out of range; playing 120 s", v);
+    return 120;
+}
 void PlayerPrefsHandler::SetFlagModeTime(int v) { SetInt(PP_flagModeTime, v); }
-int PlayerPrefsHandler::FlagModeOpponents() { return GetInt(PP_flagModeOpponents, 2); }
+int PlayerPrefsHandler::FlagModeOpponents() {
+    const int v = GetInt(PP_flagModeOpponents, 2);
+    if (v >= 1 && v <= kMaxFlagModeCars) return v;
+    engine::Log::Warning("stored flag match car count {} is out of range; racing 2", v);
+    return 2;
+}
 void PlayerPrefsHandler::SetFlagModeOpponents(int v) { SetInt(PP_flagModeOpponents, v); }
 int PlayerPrefsHandler::SelectedLevel() { return GetInt(PP_selectedLevel, 0); }
 void PlayerPrefsHandler::SetSelectedLevel(int v) { SetInt(PP_selectedLevel, v); }

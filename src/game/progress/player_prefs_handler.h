@@ -29,6 +29,8 @@ public:
     static void SetHealthCount(int v);
     static int PlayerSelected();
     static void SetPlayerSelected(int v);
+    // Flag matches: seconds (1..kMaxFlagModeTime) and cars, the player included (1..kMaxFlagModeCars).
+    static constexpr int kMaxFlagModeTime = 3600, kMaxFlagModeCars = 64;
     static int FlagModeTime();
     static void SetFlagModeTime(int v);
     static int FlagModeOpponents();

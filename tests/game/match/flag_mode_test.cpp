@@ -1,5 +1,6 @@
 // The flag mode: the countdown and the match length the options set, the opponents and the
 // vehicles' raised health, captures and where the flag goes next, respawns, and the results.
+#include <climits>
 #include "flag_fixture.h"
 
 #include "game/menus/flag_mode_selection.h"
@@ -144,6 +145,29 @@ TEST_F(FlagTest, TheRaisedHealthIsTruncatedAndKeepsTheWearThresholds) {
         car->SetActive(false);
         car->SetActive(true);
         EXPECT_EQ(dm->HP, static_cast<float>(c.maxHP));
+    }
+}
+
+TEST_F(FlagTest, ADamagedSaveOfTheOptionsPlaysTheDefaultMatch) {
+    const struct {
+        int seconds, cars;
+        int wantSeconds;
+        size_t wantOpponents;
+    } cases[] = {
+        {INT_MIN, INT_MIN, 120, 1},  // the countdown would wrap below the smallest int
+        {0, 0, 120, 1},
+        {-30, -5, 120, 1},
+        {INT_MAX, INT_MAX, 120, 1},
+        {150, 3, 150, 2},  // what the options screen writes stays as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.cars) + " cars");
+        StartRace(c.cars, c.seconds);
+        // A few seconds into the countdown (the intro and the handler's start-up).
+        EXPECT_LE(gc->timeLeft, c.wantSeconds);
+        EXPECT_GT(gc->timeLeft, c.wantSeconds - 10);
+        EXPECT_EQ(Handler()->enemyVehicles.size(), c.wantOpponents);
+        EndMatch();
     }
 }
 
