@@ -10,7 +10,7 @@
 // range(1) 1: as a match has it, with the level's hazards, the enemies' indicators, their
 // detachable wheels and the truck's balancer; 0: all of those taken out, to show what they add.
 // Both follow the truck with the chase camera.
-#include "alloc_counter.h"
+#include "frame_timing.h"
 #include "support/match_scenario.h"
 
 #include "content/data/content_db.h"
@@ -136,28 +136,7 @@ struct Battle {
 
 void BM_MatchFrame20Enemies(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
-    std::vector<double> us;
-    us.reserve(1 << 16);
-    long long allocations = 0, frames = 0;
-    double wall = 0.0;
-    for (auto _ : state) {
-        bench::StartCountingAllocations();
-        const auto t0 = std::chrono::steady_clock::now();
-        battle.Frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        allocations += bench::StopCountingAllocations();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        wall += s;
-        us.push_back(s * 1e6);
-        ++frames;
-    }
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    bench::TimeFrames(state, [&] { battle.Frame(); });
     // The fight is real: enemy shots, player shots and damage taken per second of play.
     int enemyShots = 0;
     for (auto& e : battle.match.reg->enemiesCarContainer)

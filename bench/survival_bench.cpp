@@ -7,7 +7,7 @@
 //
 // Reports the frame time's p50 and p99 (µs), frames per wall second (÷ 60 is the multiple of
 // real time), live enemies, the wave and the kills so far.
-#include "alloc_counter.h"
+#include "frame_timing.h"
 #include "support/match_scenario.h"
 
 #include "game/autoplay/autoplay_bot.h"
@@ -60,29 +60,7 @@ struct Survival {
 
 void BM_SurvivalAfterFiveMinutes(benchmark::State& state) {
     Survival run(static_cast<int>(state.range(0)));
-    std::vector<double> us;
-    us.reserve(1 << 16);
-    long long allocations = 0, frames = 0;
-    double wall = 0.0;
-    for (auto _ : state) {
-        bench::StartCountingAllocations();
-        const auto t0 = std::chrono::steady_clock::now();
-        run.Frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        allocations += bench::StopCountingAllocations();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        wall += s;
-        us.push_back(s * 1e6);
-        ++frames;
-    }
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<size_t>(q * us.size()))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["frames_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
-    state.counters["x_real_time"] = wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0.0;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    bench::TimeFrames(state, [&] { run.Frame(); });
     state.counters["enemies"] = static_cast<double>(run.match.reg->enemiesCarContainer.size());
     state.counters["wave"] = run.Wave();
     state.counters["game_s"] = engine::Time::GameTime();

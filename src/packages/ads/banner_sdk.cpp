@@ -180,9 +180,10 @@ std::vector<float> BannerView::ScreenRect() const {
     return {r.min.x, r.min.y, r.max.x, r.max.y};
 }
 
-std::vector<const BannerView*> BannerView::Live() {
+const std::vector<const BannerView*>& BannerView::Live() {
+    static const std::vector<const BannerView*> none;
     BannerState* s = TryState();
-    return s ? s->banners : std::vector<const BannerView*>{};
+    return s ? s->banners : none;
 }
 
 NativeAd::NativeAd(std::string unit, int creative) : m_unit(std::move(unit)) {

@@ -90,8 +90,8 @@ public:
     engine::Event<> OnBannerAdLoaded;
     engine::Event<const ErrorInfo&> OnBannerAdLoadFailed;
 
-    // The banners alive now, for tests and the debugger.
-    static std::vector<const BannerView*> Live();
+    // The banners alive now (no copy: the menus read it every frame).
+    static const std::vector<const BannerView*>& Live();
 
 private:
     void Fill(int creative);
