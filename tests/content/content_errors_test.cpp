@@ -154,6 +154,7 @@ std::vector<Case> Cases() {
         {"train on a short track", "hazards.json", Edit("hazards.json", [](json& j) { auto& t = j["levels"]["career_04"]["trains"][0]; t["to"] = t["from"]; t["to"][2] = t["from"][2].get<double>() + 5; return "levels.career_04.trains[0].to"; }), "at least 20 m of track"},
         {"pool without a spare", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_00"]["propPools"][0]["active"] = 6; return "levels.career_00.propPools[0].active"; }), "at least one spare"},
         {"unknown prop kind", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["career_00"]["propPools"][1]["kind"] = "piano"; return "levels.career_00.propPools[1].kind"; }), "must be one of crate, barrel"},
+        {"unknown supply drop prize", "rewards.json", Edit("rewards.json", [](json& j) { j["timed"][1]["prize"] = "gems"; return "timed[1].prize"; }), "must be one of coins, health, missiles, bullets, nitro; got \"gems\""},
         {"unknown hazard", "hazards.json", Edit("hazards.json", [](json& j) { j["levels"]["survival"]["volcanoes"] = json::array(); return "levels.survival.volcanoes"; }), "unknown"},
         // Files: missing, gaps, strays, syntax, keys written twice.
         {"career level missing", "levels/career_12.json", [](const fs::path& d) { fs::remove(d / "levels/career_12.json"); return ""; }, "without gaps"},

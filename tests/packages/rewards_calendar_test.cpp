@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
 #include "packages/rewards/daily_rewards.h"
 #include "packages/rewards/timed_rewards.h"
 
@@ -200,20 +201,33 @@ class TimedRewardsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Make();
+        RunFrames(1);
+    }
+    void Make() {
         timed = GameObject::Create("Timed")->AddComponent<TimedRewards>();
-        timed->rewards = {{"Drop", 1, "CRATE", 3600}, {"Chest", 1, "CHEST", 86400}};
+        timed->rewards = {{"Drop", "bullets", 50, "BULLETS", 3600}, {"Chest", "coins", 3000, "COINS", 86400}};
         timed->clock = [this] { return now; };
         timed->onClaim.AddListener([this](int i) {
             claims.push_back(i);
             // Raised before the claim is recorded.
             storedAtEvent.push_back(Prefs::GetString(TimedRewards::NextKey(i), "none"));
         });
-        RunFrames(1);
+        timed->grant = [this](int i, const TimedRewardDef& r) { paid.emplace_back(i, r.prize + " " + std::to_string(r.amount)); };
+        panel = GameObject::Create("DropPanel");
+        panel->SetActive(false);
+        timed->rewardPanel = panel;
+        text = GameObject::Create("DropText")->AddComponent<Text>();
+        timed->rewardText = text;
     }
+    using Paid = std::vector<std::pair<int, std::string>>;
     TimedRewards* timed = nullptr;
+    GameObject* panel = nullptr;
+    Text* text = nullptr;
     long long now = 1'800'000'000;
     std::vector<int> claims;
     std::vector<std::string> storedAtEvent;
+    Paid paid;
 };
 
 TEST_F(TimedRewardsTest, ClaimsRestartTheTimerAndASetBackClockNeverWaitsLonger) {
@@ -233,6 +247,61 @@ TEST_F(TimedRewardsTest, ClaimsRestartTheTimerAndASetBackClockNeverWaitsLonger) 
     EXPECT_FALSE(timed->Claim(2)) << "no such reward";
     EXPECT_FALSE(timed->Claim(-1));
     EXPECT_EQ(claims, (std::vector<int>{0, 0}));
+}
+
+TEST_F(TimedRewardsTest, AClaimPaysItsPrizeOnceAndShowsWhatItPaid) {
+    ASSERT_TRUE(timed->Claim(1));
+    EXPECT_TRUE(paid.empty()) << "the payout follows on the next update";
+    EXPECT_TRUE(timed->Pending(1));
+    RunFrames(3);
+    EXPECT_EQ(paid, (Paid{{1, "coins 3000"}}));
+    EXPECT_FALSE(timed->Pending(1));
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(text->text(), "Chest\n+3000 COINS");
+    timed->CloseRewardPanel();
+    EXPECT_FALSE(panel->ActiveSelf());
+    // The timer started again at the claim: nothing more until the interval is over.
+    EXPECT_EQ(timed->SecondsLeft(1), 86400);
+    EXPECT_FALSE(timed->Claim(1));
+    now += 86400;
+    ASSERT_TRUE(timed->Claim(1));
+    RunFrames(1);
+    EXPECT_EQ(paid, (Paid{{1, "coins 3000"}, {1, "coins 3000"}}));
+    EXPECT_EQ(claims, (std::vector<int>{1, 1}));
+}
+
+TEST_F(TimedRewardsTest, ARestartBetweenClaimAndPayoutPaysOnceAtTheNextStart) {
+    ASSERT_TRUE(timed->Claim(0));
+    EXPECT_EQ(Prefs::GetString(TimedRewards::NextKey(0)), std::to_string(now + 3600) + " 1") << "recorded in one write";
+    Restart();  // the app dies before the payout
+    Make();
+    RunFrames(1);
+    EXPECT_EQ(paid, (Paid{{0, "bullets 50"}}));
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(timed->SecondsLeft(0), 3600) << "the restart kept the claim's timer";
+    EXPECT_FALSE(timed->Claim(0));
+    Restart();
+    Make();
+    RunFrames(3);
+    EXPECT_EQ(paid.size(), 1u) << "paid once only";
+    EXPECT_EQ(claims, std::vector<int>{0}) << "the service heard the claim once";
+}
+
+TEST_F(TimedRewardsTest, AClaimWithNoGrantHookWaitsUnpaidAndBlocksTheNext) {
+    timed->grant = nullptr;
+    ASSERT_TRUE(timed->Claim(0));
+    RunFrames(2);
+    EXPECT_TRUE(timed->Pending(0)) << "not lost";
+    now += 3600;
+    EXPECT_FALSE(timed->Claim(0)) << "a second claim would lose the first payout";
+    timed->grant = [this](int i, const TimedRewardDef& r) { paid.emplace_back(i, r.prize); };
+    EXPECT_TRUE(timed->Claim(0)) << "the owed one is paid, then the new claim recorded";
+    RunFrames(1);
+    EXPECT_EQ(paid, (Paid{{0, "bullets"}, {0, "bullets"}}));
+    // A stored time from before claims were recorded with their payout reads as paid.
+    Prefs::SetString(TimedRewards::NextKey(1), std::to_string(now + 60));
+    EXPECT_FALSE(timed->Pending(1));
+    EXPECT_EQ(timed->SecondsLeft(1), 60);
 }
 
 }  // namespace

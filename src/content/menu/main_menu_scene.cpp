@@ -37,7 +37,7 @@ void BuildMainMenuScene() {
     BuildWatchVideoStore(dialogs);
     BuildDailyRewardPanel(dialogs, menu);
     BuildMainPanel(canvas, menu, store);
-    GameObject* timed = BuildTimedRewardsPanel(menu->mainPanel.Get());
+    GameObject* timed = BuildTimedRewardsPanel(menu->mainPanel.Get(), dialogs);
     AchievementsManager* achievements = BuildAchievementsPanel(dialogs, menu, timed);
     AddMetaGameButtons(menu, achievements);
     BuildModePanel(canvas, menu);

@@ -32,7 +32,8 @@ engine::GameObject* BuildWatchVideoStore(engine::GameObject* canvas);
 // Fills the menu's dailyRewardPanel.
 engine::GameObject* BuildDailyRewardPanel(engine::GameObject* canvas, MainMenu* menu);
 // A strip on the main panel.
-engine::GameObject* BuildTimedRewardsPanel(engine::GameObject* mainPanel);
+// The strip sits on the main panel; the panel that shows what a drop paid goes on `dialogs`.
+engine::GameObject* BuildTimedRewardsPanel(engine::GameObject* mainPanel, engine::GameObject* dialogs);
 // The achievements button on the main panel.
 void AddMetaGameButtons(MainMenu* menu, AchievementsManager* achievements);
 AchievementsManager* BuildAchievementsPanel(engine::GameObject* canvas, MainMenu* menu, engine::GameObject* timedPanel);

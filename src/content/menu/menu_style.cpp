@@ -229,6 +229,64 @@ std::shared_ptr<Sprite> CoinIcon() {
     return s;
 }
 
+std::shared_ptr<Sprite> TruckIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        const glm::vec2 wheels[2] = {{27.f, 70.f}, {69.f, 70.f}};
+        float body = SdRoundedBox(p, {48.f, 47.f}, {38.f, 11.f}, 4.f);
+        const float cab = std::max(SdRoundedBox(p, {42.f, 28.f}, {16.f, 11.f}, 4.f),
+                                   -SdRoundedBox(p, {47.f, 27.f}, {8.f, 5.f}, 2.f));
+        body = std::min(body, cab);
+        float tyres = 1e9f;
+        for (glm::vec2 w : wheels) {
+            body = std::max(body, -SdCircle(p, w, 20.f));  // clearance round each tyre
+            tyres = std::min(tyres, std::max(SdCircle(p, w, 17.f), -SdCircle(p, w, 6.f)));
+        }
+        return std::min(body, tyres);
+    });
+    return s;
+}
+
+std::shared_ptr<Sprite> HealthIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        return std::min(SdRoundedBox(p, {48.f, 48.f}, {13.f, 36.f}, 4.f), SdRoundedBox(p, {48.f, 48.f}, {36.f, 13.f}, 4.f));
+    });
+    return s;
+}
+
+std::shared_ptr<Sprite> BulletsIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        float d = 1e9f;
+        for (int i = -1; i <= 1; ++i) {
+            const float x = 48.f + float(i) * 24.f;
+            const float round = std::min(SdCircle(p, {x, 36.f}, 9.f), SdRoundedBox(p, {x, 58.f}, {9.f, 22.f}, 2.f));
+            // A groove above the case's rim.
+            d = std::min(d, std::max(round, -SdRoundedBox(p, {x, 70.f}, {10.f, 1.5f}, 0.f)));
+        }
+        return d;
+    });
+    return s;
+}
+
+std::shared_ptr<Sprite> MissileIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        const float body = SdSegment(p, {24.f, 72.f}, {68.f, 28.f}, 9.f);
+        const float nose = SdSegment(p, {68.f, 28.f}, {78.f, 18.f}, 4.f);
+        const float fins = std::min(SdSegment(p, {26.f, 70.f}, {12.f, 66.f}, 5.f), SdSegment(p, {26.f, 70.f}, {30.f, 84.f}, 5.f));
+        return std::min({body, nose, fins});
+    });
+    return s;
+}
+
+std::shared_ptr<Sprite> NitroIcon() {
+    static auto s = Icon([](glm::vec2 p) {
+        const float bottle = SdRoundedBox(p, {48.f, 58.f}, {19.f, 28.f}, 8.f);
+        const float neck = SdRoundedBox(p, {48.f, 22.f}, {8.f, 10.f}, 2.f);
+        const float band = SdRoundedBox(p, {48.f, 56.f}, {20.f, 3.f}, 0.f);
+        return std::min(std::max(bottle, -band), neck);
+    });
+    return s;
+}
+
 }  // namespace content::menu_style
 
 namespace content::menu_style {

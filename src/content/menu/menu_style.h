@@ -67,6 +67,11 @@ std::shared_ptr<engine::Sprite> ArrowIcon();  // pointing left
 std::shared_ptr<engine::Sprite> PlayIcon();   // pointing right
 std::shared_ptr<engine::Sprite> FlagIcon();
 std::shared_ptr<engine::Sprite> CoinIcon();
+std::shared_ptr<engine::Sprite> TruckIcon();    // a monster truck side on, facing right
+std::shared_ptr<engine::Sprite> HealthIcon();   // a first-aid cross
+std::shared_ptr<engine::Sprite> BulletsIcon();  // three rounds standing
+std::shared_ptr<engine::Sprite> MissileIcon();
+std::shared_ptr<engine::Sprite> NitroIcon();    // a nitro bottle
 
 }  // namespace content::menu_style
 

@@ -15,6 +15,7 @@
 #include "game/menus/daily_prizes.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_click.h"
+#include "game/menus/supply_drops.h"
 #include "game/menus/watch_video_store.h"
 #include "game/progress/data_container.h"
 #include "packages/rewards/daily_rewards.h"
@@ -55,10 +56,22 @@ std::string Thousands(int v) {
     return s;
 }
 
+// A calendar day's picture or a supply drop's prize.
 std::shared_ptr<Sprite> Picture(const std::string& name) {
-    if (name == "truck") return FlagIcon();
+    if (name == "truck") return TruckIcon();
     if (name == "star") return StarIcon();
+    if (name == "health") return HealthIcon();
+    if (name == "bullets") return BulletsIcon();
+    if (name == "missiles") return MissileIcon();
+    if (name == "nitro") return NitroIcon();
     return CoinIcon();
+}
+
+glm::vec4 PrizeColor(const std::string& name) {
+    if (name == "health") return kRed;
+    if (name == "coins") return kGold;
+    if (name == "truck") return kFire;
+    return kText;
 }
 
 // A small dialog telling the player there is no internet connection.
@@ -206,7 +219,7 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
         v.todayMark = glow->gameObject();
         GameObject* c = Card(box, "Day" + std::to_string(k + 1), {x, 160.f}, {cardW, 320.f})->gameObject();
         Label(c, "DAY " + std::to_string(k + 1), 38.f, kTop, {0.f, -14.f}, {cardW, 50.f}, TextAnchor::MiddleCenter, kGold);
-        CreateImage("Picture", c, d.picture == "coins" ? kGold : kFire, Picture(d.picture))
+        CreateImage("Picture", c, PrizeColor(d.picture), Picture(d.picture))
             ->rectTransform()->Place(kCenter, kCenter, {0.f, 28.f}, {100.f, 100.f});
         v.amount = Label(c, Thousands(d.amount), 50.f, kBottom, {0.f, 62.f}, {cardW, 60.f});
         Label(c, d.unit, 24.f, kBottom, {0.f, 24.f}, {cardW - 10.f, 36.f}, TextAnchor::MiddleCenter, kMuted);
@@ -267,7 +280,7 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
     return screen;
 }
 
-GameObject* BuildTimedRewardsPanel(GameObject* mainPanel) {
+GameObject* BuildTimedRewardsPanel(GameObject* mainPanel, GameObject* dialogs) {
     const ContentDb& db = Db();
     // A strip on the main panel: shown and hidden with it.
     Image* panel = CreatePanel("TimedRewardsPanel", mainPanel, kPanel, 32);
@@ -288,7 +301,7 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel) {
         Image* rowImg = CreatePanel("Timed" + std::to_string(k), box, kPanelLight, 24);
         rowImg->rectTransform()->Place(kTop, kTop, {0.f, -80.f - float(k) * rowH}, {668.f, rowH - 12.f});
         GameObject* row = rowImg->gameObject();
-        CreateImage("Icon", row, kGold, StarIcon())->rectTransform()->Place(kMidLeft, kMidLeft, {16.f, 0.f}, {70.f, 70.f});
+        CreateImage("Icon", row, PrizeColor(r.prize), Picture(r.prize))->rectTransform()->Place(kMidLeft, kMidLeft, {16.f, 0.f}, {70.f, 70.f});
         Label(row, r.name, 30.f, kMidLeft, {100.f, 20.f}, {250.f, 44.f}, TextAnchor::MiddleLeft)->wrap = false;
         const int hours = r.intervalSeconds / 3600;
         const std::string every = hours == 24 ? "EVERY DAY" : hours == 1 ? "EVERY HOUR" : "EVERY " + std::to_string(hours) + " HOURS";
@@ -303,6 +316,27 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel) {
                                   }, 38.f);
         timed->views.push_back(v);
     }
+
+    // What the opened drop paid.
+    GameObject* reward = Screen(dialogs, "SupplyDropOpened", false);
+    GameObject* rbox = Dialog(reward, "DROP OPENED!", {820.f, 560.f}, kGold);
+    Image* prize = CreateImage("Prize", rbox, kGold, CoinIcon());
+    prize->rectTransform()->Place(kCenter, kCenter, {0.f, 90.f}, {120.f, 120.f});
+    timed->rewardText = Label(rbox, "", 52.f, kCenter, {0.f, -40.f}, {760.f, 140.f}, TextAnchor::MiddleCenter, kText);
+    timed->rewardText->wrap = true;
+    BigButton(rbox, "btnCollectDrop", "COLLECT", kGreen, kBottom, {0.f, 40.f}, {380.f, 110.f}, [tref] {
+        menu_click::Play();
+        if (tref) tref->CloseRewardPanel();
+    }, 50.f)->rectTransform()->SetPivot({0.5f, 0.f});
+    timed->rewardPanel = reward;
+    Ref<Image> prizeRef(prize);
+    timed->grant = [prizeRef](int, const pkg::rewards::TimedRewardDef& r) {
+        supply_drops::Grant(r.prize, r.amount);
+        if (prizeRef) {
+            prizeRef->SetSprite(Picture(r.prize));
+            prizeRef->SetColor(PrizeColor(r.prize));
+        }
+    };
     return box;
 }
 
@@ -320,11 +354,12 @@ AchievementsManager* BuildAchievementsPanel(GameObject* canvas, MainMenu* menu, 
         const char* how;
     };
     const Entry entries[AchievementsManager::kCount] = {
-        {"ROOKIE", "A secret challenge. Keep playing."},
+        // 1, 3 and 5 have no challenge in the game yet: the panel says so rather than promise one.
+        {"ROOKIE", "Coming in a later update."},
         {"BIG SPENDER", "Buy the fifth truck in the showroom with coins."},
-        {"DAREDEVIL", "A secret challenge. Keep playing."},
+        {"DAREDEVIL", "Coming in a later update."},
         {"ROAD WARRIOR", "Unlock 4 career levels."},
-        {"SCRAPYARD KING", "A secret challenge. Keep playing."},
+        {"SCRAPYARD KING", "Coming in a later update."},
         {"ARENA LEGEND", "Unlock 14 career levels."},
     };
     for (int k = 0; k < AchievementsManager::kCount; ++k) {

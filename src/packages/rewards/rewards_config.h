@@ -13,8 +13,9 @@ struct DailyRewardDay {
 
 struct TimedRewardDef {
     std::string name;
+    std::string prize;  // what a claim pays, a name the game's grant hook knows ("coins")
     int amount = 0;
-    std::string unit;
+    std::string unit;  // shown after the amount ("COINS")
     int intervalSeconds = 3600;
 };
 

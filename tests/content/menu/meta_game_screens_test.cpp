@@ -10,13 +10,18 @@
 #include "game/menus/achievements_manager.h"
 #include "game/menus/advance_features_manager.h"
 #include "game/menus/coin_store.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/vehicle_selection.h"
 #include "game/menus/watch_video_store.h"
 #include "game/progress/data_container.h"
+#include "game/progress/player_prefs_handler.h"
 #include "game/progress/reward_ids.h"
 #include "packages/rewards/daily_rewards.h"
 #include "packages/rewards/timed_rewards.h"
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 
 using namespace engine;
 using menu_testing::MenuTest;
@@ -93,16 +98,33 @@ TEST_F(MetaGameScreensTest, EachCalendarDayPaysItsCoinsAndTrucks) {
     EXPECT_FALSE(seventh->GetComponent<Button>()->IsInteractable()) << "six days claimed so far";
 }
 
-TEST_F(MetaGameScreensTest, SupplyDropsReachTheStartUpService) {
+TEST_F(MetaGameScreensTest, SupplyDropsReachTheStartUpServiceAndPayTheirPrizes) {
     auto* timed = FindObjectOfType<pkg::rewards::TimedRewards>(true);
     ASSERT_NE(timed, nullptr);
     ASSERT_EQ(AdvanceFeaturesManager::Instance()->timedRewards.Get(), timed);
     ASSERT_EQ(AdvanceFeaturesManager::Instance()->dailyRewards.Get(), calendar);
-    const int coins = Coins();
-    Tap("btnClaimTimed1");
-    EXPECT_EQ(m_log.Count("Claimed Time Reward With Index : 1", LogLevel::Error), 1);
-    EXPECT_EQ(Coins(), coins) << "the service grants nothing";
-    EXPECT_FALSE(TheWorld().Find("btnClaimTimed1")->GetComponent<Button>()->IsInteractable());
+    const auto& drops = content::Db().rewards.timed;
+    ASSERT_EQ(drops.size(), 3u);
+    // What each prize adds to: the wallet or a consumable's stored count.
+    const std::map<std::string, std::string> keyOf = {{"coins", Data_Container::coinsKey},
+                                                      {"health", PlayerPrefsHandler::healthCount},
+                                                      {"missiles", PlayerPrefsHandler::missileCount},
+                                                      {"bullets", PlayerPrefsHandler::bulletCount},
+                                                      {"nitro", PlayerPrefsHandler::nosCountString}};
+    for (size_t i = 0; i < drops.size(); ++i) {
+        SCOPED_TRACE(drops[i].name);
+        const std::string key = keyOf.at(drops[i].prize);
+        const int before = Prefs::GetInt(key, 0);
+        Tap("btnClaimTimed" + std::to_string(i));
+        RunFrames(2);
+        EXPECT_EQ(m_log.Count("Claimed Time Reward With Index : " + std::to_string(i), LogLevel::Error), 1);
+        EXPECT_EQ(Prefs::GetInt(key, 0), before + drops[i].amount) << "the drop's prize, once";
+        EXPECT_TRUE(timed->rewardPanel->ActiveInHierarchy());
+        EXPECT_EQ(timed->rewardText->text(), drops[i].name + "\n+" + std::to_string(drops[i].amount) + " " + drops[i].unit);
+        EXPECT_FALSE(TheWorld().Find("btnClaimTimed" + std::to_string(i))->GetComponent<Button>()->IsInteractable());
+        Tap("btnCollectDrop");
+        EXPECT_FALSE(timed->rewardPanel->ActiveInHierarchy());
+    }
 }
 
 TEST_F(MetaGameScreensTest, StoresAndAchievementsOpenFromTheMainPanel) {
@@ -135,6 +157,63 @@ TEST_F(MetaGameScreensTest, StoresAndAchievementsOpenFromTheMainPanel) {
     EXPECT_TRUE(a->achievementPanel->ActiveInHierarchy());
     EXPECT_FALSE(menu->mainPanel->ActiveInHierarchy());
     EXPECT_EQ(a->rows.size(), 6u);
+}
+
+// Every meta-game and menu event in turn: only buying truck 4 (2), more than 3 levels (4) and
+// more than 13 levels (6) earn an achievement, and a claimed one is never written again.
+TEST_F(MetaGameScreensTest, OnlyTheirOwnEventsEarnAchievements) {
+    const struct {
+        const char* what;
+        std::vector<int> claimed;
+        std::vector<int> earned;
+    } cases[] = {
+        {"none claimed", {}, {2, 4, 6}},
+        {"2 and 6 claimed", {2, 6}, {4}},
+        {"all claimed", {1, 2, 3, 4, 5, 6}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteAll();
+        Prefs::SetInt(MainMenu::privacyPolicyKey, 1);
+        for (int n : c.claimed) Prefs::SetInt(AchievementsManager::ClaimedKey(n), 1);
+        ASSERT_TRUE(E().Scenes().LoadScene("MainMenu"));
+        RunFrames(2);
+        menu = MainMenu::Instance();
+        calendar = FindObjectOfType<pkg::rewards::DailyRewards>(true);
+        ASSERT_NE(calendar, nullptr);
+        calendar->clock = [this] { return now; };
+
+        // The showroom: every truck bought with coins, in order.
+        auto* showroom = FindObjectOfType<VehicleSelection>(true);
+        ASSERT_NE(showroom, nullptr);
+        for (int t = 1; t < showroom->VehicleCount(); ++t) {
+            showroom->coins = 10'000'000;
+            showroom->SelectMonsterTruck(t);
+            showroom->BuyVehicle();
+        }
+        // A week of calendar days, the seven-day prizes (day 7 unlocks every level), every drop.
+        for (int d = 1; d <= 7; ++d) {
+            now = Noon(3 + d);
+            calendar->Claim();
+            RunFrames(1);
+            menu->OnClaimPrizeDailyRewards(d);
+        }
+        auto* timed = FindObjectOfType<pkg::rewards::TimedRewards>(true);
+        ASSERT_NE(timed, nullptr);
+        for (int i = 0; i < static_cast<int>(timed->rewards.size()); ++i) timed->Claim(i);
+        RunFrames(1);
+        // The level selection, from one level up to all twenty.
+        auto* levels = FindObjectOfType<LevelSelection>(true);
+        ASSERT_NE(levels, nullptr);
+        for (int unlocked = 1; unlocked <= 20; ++unlocked) {
+            PlayerPrefsHandler::SetSelectedUnlockedLevelWRTEnv(unlocked);
+            levels->CheckUnlockLevels();
+        }
+        for (int n = 1; n <= AchievementsManager::kCount; ++n) {
+            const bool earned = std::count(c.earned.begin(), c.earned.end(), n) > 0;
+            EXPECT_EQ(Prefs::HasKey(AchievementsManager::AvailableKey(n)), earned) << n;
+        }
+    }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "game/menus/coin_displays.h"
 #include "game/menus/coin_store.h"
 #include "game/menus/daily_prizes.h"
+#include "game/menus/supply_drops.h"
 #include "game/menus/watch_video_store.h"
 #include "game/progress/data_container.h"
+#include "game/progress/player_prefs_handler.h"
 #include "game/progress/reward_ids.h"
 #include "packages/rewards/daily_rewards.h"
 
@@ -290,6 +292,37 @@ TEST_F(MetaGameTest, SevenDayPrizesOpenByDaysClaimedAndPayOnce) {
         EXPECT_EQ(wallet->Coins(), c.coins);
     }
     EXPECT_EQ(Prefs::GetInt("Vehicle6"), 1) << "day 2's truck";
+}
+
+TEST_F(MetaGameTest, SupplyDropPrizesAddToTheWalletOrTheConsumables) {
+    const struct {
+        const char* prize;
+        int amount;
+        bool paid;
+        std::string key;  // the stored count it raises
+        int before, after;
+    } cases[] = {
+        {"coins", 3000, true, Data_Container::coinsKey, 100, 3100},
+        {"coins", 50, true, Data_Container::coinsKey, INT_MAX - 10, INT_MAX},  // saturates, no wrap
+        {"health", 2, true, PlayerPrefsHandler::healthCount, 1, 3},
+        {"missiles", 15, true, PlayerPrefsHandler::missileCount, 0, 15},
+        {"bullets", 50, true, PlayerPrefsHandler::bulletCount, 20, 70},
+        {"nitro", 5, true, PlayerPrefsHandler::nosCountString, 3, 8},
+        {"nitro", 5, true, PlayerPrefsHandler::nosCountString, -4, 5},  // a damaged count starts from 0
+        {"health", 0, false, PlayerPrefsHandler::healthCount, 1, 1},
+        {"gold", 10, false, Data_Container::coinsKey, 100, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prize) + " " + std::to_string(c.amount));
+        Prefs::SetInt(c.key, c.before);
+        const int updatesBefore = updates;
+        EXPECT_EQ(supply_drops::Grant(c.prize, c.amount), c.paid);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.after);
+        EXPECT_EQ(updates - updatesBefore, c.paid && c.key == Data_Container::coinsKey ? 1 : 0)
+            << "coins go through the wallet, raising its change event once";
+    }
+    EXPECT_TRUE(supply_drops::KnownPrize("bullets"));
+    EXPECT_FALSE(supply_drops::KnownPrize("Coins"));
 }
 
 }  // namespace
