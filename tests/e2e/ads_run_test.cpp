@@ -1,13 +1,17 @@
 // The game with its test ad network, through the command line: a bot that wins watches the win
-// panel's triple-reward video and the report's coins show the grant; offline or without fill
-// nothing is shown and the match still ends; a first start asks the consent question with the
+// panel's triple-reward video and the report's coins show the grant, and on the menu it waits for
+// the store's video and watches it; offline or without fill nothing is waited for or shown and the
+// match still ends; a first start asks the consent question with the
 // game frozen.
 #include "support/engine_fixture.h"
+
+#include "engine/store/store.h"
 #include "support/run_game.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -26,10 +30,17 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// The coins the match log gives at the outcome ("coins 500 -> 35000"), before any video.
+int CoinsAtTheOutcome(const std::string& log) {
+    const size_t at = log.find(" -> ", log.find("match 1: "));
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 4);
+}
+
 TEST(AdsRun, AWinWatchesTheTripleRewardVideoOnlyWhenTheNetworkFills) {
     struct Result {
         nlohmann::json match;
         std::string log;
+        int storeVideos = -1;
     };
     auto run = [](const std::string& extra) {
         const auto dir = testing_support::MakeTempDir("crashfire-ads");
@@ -39,27 +50,30 @@ TEST(AdsRun, AWinWatchesTheTripleRewardVideoOnlyWhenTheNetworkFills) {
         const auto j = nlohmann::json::parse(r.out, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << r.out;
         EXPECT_EQ(j.value("matches", nlohmann::json::array()).size(), 1u) << extra << ": the match still ends";
-        return Result{j.value("matches", nlohmann::json::array()).empty() ? nlohmann::json{} : j["matches"][0], ReadLog(dir)};
+        return Result{j.value("matches", nlohmann::json::array()).empty() ? nlohmann::json{} : j["matches"][0], ReadLog(dir),
+                      engine::OpenStore(dir)->GetInt("GetWatchVideo0", 0)};
     };
     const Result filled = run("");
     const Result offline = run("--offline");
     const Result empty = run("--ads-fill 0 --ads-latency 0.2");
     ASSERT_EQ(filled.match.value("outcome", ""), "win");
+    // Without fill nothing is waited for or shown: the same match either way.
+    EXPECT_EQ(empty.match, offline.match);
     for (const Result* r : {&offline, &empty}) {
-        EXPECT_EQ(r->match, [&] {
-            nlohmann::json m = filled.match;
-            m["coins_after"] = r->match.value("coins_after", -1);
-            return m;
-        }()) << "the same match up to the video";
         EXPECT_EQ(Count(r->log, "Rewarded ad displayed"), 0);
         EXPECT_EQ(Count(r->log, "Reward Received"), 0);
+        EXPECT_EQ(r->storeVideos, 0);
+        EXPECT_EQ(r->match["coins_after"].get<int>(), CoinsAtTheOutcome(r->log));
     }
-    EXPECT_EQ(Count(filled.log, "Rewarded ad displayed"), 1);
-    EXPECT_EQ(Count(filled.log, "Rewarded ad received reward"), 1);
+    // Filled: the bot waits on the menu for the store's video (one of the offer's three, so no
+    // coins yet), then the win's triple-reward video.
+    EXPECT_EQ(Count(filled.log, "Rewarded ad displayed"), 2);
+    EXPECT_EQ(Count(filled.log, "Rewarded ad received reward"), 2);
+    EXPECT_EQ(Count(filled.log, "Reward Received  with ID: 0"), 1) << "the store's";
+    EXPECT_EQ(filled.storeVideos, 1);
     const int base = 1000 + 500 * filled.match["kills"].get<int>();
-    EXPECT_EQ(filled.match["coins_after"].get<int>() - offline.match["coins_after"].get<int>(), 2 * base)
+    EXPECT_EQ(filled.match["coins_after"].get<int>() - CoinsAtTheOutcome(filled.log), 2 * base)
         << "three times the win's reward in all";
-    EXPECT_EQ(offline.match["coins_after"], empty.match["coins_after"]);
     EXPECT_GT(Count(empty.log, "Rewarded ad failed to load with error code: "), 0);
     EXPECT_EQ(Count(offline.log, "Rewarded ad failed to load"), 0) << "offline: no load is even tried";
     EXPECT_EQ(Count(filled.log + offline.log, "OhbVrpoiVgRV5IfLBcbfno"), 0) << "the SDK key is never logged";

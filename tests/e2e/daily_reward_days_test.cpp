@@ -66,7 +66,7 @@ TEST(DailyRewardDays, AutoplayClaimsTodayBeforeItPlays) {
         EXPECT_EQ(rec.total, 1) << "once per day, however many starts";
         EXPECT_EQ(rec.pending, 0);
         EXPECT_EQ(store->GetInt("Coins"), 500) << "day 1 once; the store's one video counts towards its offer, pays nothing yet";
-        EXPECT_LE(store->GetInt("GetWatchVideo0"), start + 1);
+        EXPECT_EQ(store->GetInt("GetWatchVideo0"), start + 1) << "the bot waits for the store's video: one a start";
     }
 }
 

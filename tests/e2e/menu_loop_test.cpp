@@ -61,10 +61,11 @@ TEST(MenuLoop, AFinishedCareerGoesOnWithTheLastLevel) {
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         // The first start wins level 19 from the row, then again through the next button; the
-        // second opens the row with 21 stored. The seed is one whose bot wins all three.
+        // second opens the row with 21 stored. The seed is one whose bot wins all three, with
+        // or without a store video watched on the menu first.
         const int matches = start == 0 ? 2 : 1;
         const auto r = testing_support::RunGameIn(
-            dir, "--headless --autoplay --seed 3 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
+            dir, "--headless --autoplay --seed 6 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
         ASSERT_EQ(r.code, 0) << r.out;
         const auto j = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << r.out;

@@ -1,6 +1,8 @@
 #include "game/autoplay/autoplay_bot.h"
 
+#include "game/ads/applovin_ads_controller.h"
 #include "game/ads/consent.h"
+#include "game/ads/internet_reachability.h"
 #include "game/loading/scene_loader.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -26,6 +28,7 @@
 #include "engine/physics/collider.h"
 
 #include "packages/ads/mediation_sdk.h"
+#include "packages/ads/test_network.h"
 #include "packages/vehicle/ai_driver.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -377,15 +380,30 @@ void AutoplayBot::Panels(GameController& gc) {
         gc.BtnClick("btnRetry");
 }
 
+bool AutoplayBot::StoreVideoReady() {
+    // Asking starts a load when none is in flight, as the store's button would.
+    ApplovinAdsController* ads = ApplovinAdsController::Instance();
+    return ads && ads->IsRewardedAdAvailable();
+}
+
+bool AutoplayBot::StoreVideoMayFill() {
+    const pkg::ads::TestNetwork* n = pkg::ads::TestNetwork::Current();
+    return n && !n->Offline() && n->Fill() > 0.f && InternetReachability::IsReachable() &&
+           ApplovinAdsController::Instance();
+}
+
 void AutoplayBot::MetaGame(MainMenu& menu) {
+    const double now = engine::Time::RealTime();
     if (m_metaStep == 0) {
         // Today's daily reward, through the calendar's own claim button.
         menu.OpenDailyReward();
         if (auto* calendar = engine::FindObjectOfType<pkg::rewards::DailyRewards>(true))
             if (engine::Button* b = calendar->claimButton.Get(); b && b->Interactable()) b->Click();
+        m_storeVideoSince = now;
     } else {
-        // A store video: pays when the network has one ready. The bot does not wait for a fill:
-        // that would hold every online run on the menu and change its matches.
+        // A store video, once the network has one loaded, so the paid path runs. The wait is
+        // bounded, and a network that cannot fill (offline, no fill) is not waited on at all.
+        if (!StoreVideoReady() && StoreVideoMayFill() && now - m_storeVideoSince < storeVideoWait) return;
         if (engine::GameObject* p = menu.dailyRewardPanel.Get()) p->SetActive(false);
         if (WatchVideoStore* store = WatchVideoStore::Instance()) {
             store->OpenWatchVideoStore();

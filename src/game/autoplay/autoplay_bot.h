@@ -46,6 +46,8 @@ public:
     // the load), a real second apart.
     int winVideoAsks = 4;
     float winVideoRetry = 1.f;
+    // Real seconds the bot waits on the main menu for the store's video to load, at most.
+    float storeVideoWait = 10.f;
 
     // True while the bot still waits on an ad: one on screen, or the win panel's video.
     bool HoldsTheRun() const;
@@ -67,8 +69,11 @@ private:
     bool WatchWinVideo(GameController& gc);
     // One press on whatever menu screen is up.
     void Menus();
-    // Once per start, before the first match: claims the daily reward, presses a store video.
+    // Once per start, before the first match: claims the daily reward, presses a store video
+    // once one has loaded (or the wait is over, or no video can load).
     void MetaGame(MainMenu& menu);
+    static bool StoreVideoReady();
+    static bool StoreVideoMayFill();
     engine::GameObject* NearestEnemy(const engine::GameObject& truck) const;
 
     // Flag mode (flag_play.cpp): the flag while it is up, else the nearest opponent to ram.
@@ -109,4 +114,5 @@ private:
     double m_lastConsentSearch = -1e9;
     static constexpr double kConsentSearchInterval = 0.5;
     int m_metaStep = 0;  // the daily claim and the store video, once per start
+    double m_storeVideoSince = 0.0;
 };
