@@ -1,6 +1,6 @@
 // Two days of daily rewards through the real binary: claim on the first start, restart with the
-// clock a day on and claim again; the store holds both days, and a third start that same day
-// pays nothing more.
+// clock a day (86400 s) on and claim again; the store holds both days, and a third start that same
+// day pays nothing more.
 #include "support/automation_client.h"
 #include "support/engine_fixture.h"
 
@@ -8,6 +8,11 @@
 #include "packages/rewards/calendar.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 using nlohmann::json;
 using testing_support::AutomationClient;
@@ -37,11 +42,39 @@ json ClaimOnce(const std::filesystem::path& dir, const std::string& args, bool e
     return coins;
 }
 
+// The game runs on UTC, where every day has 86400 seconds (a local daylight-saving change would
+// make a day 23 or 25 hours long, and a day's offset could land on the same date or skip one).
+class UtcClock {
+public:
+    UtcClock() {
+        if (const char* tz = std::getenv("TZ")) m_old = tz;
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    ~UtcClock() {
+        if (m_old) setenv("TZ", m_old->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Seconds from now to 10:00 UTC today, so a run never starts a day at midnight's edge.
+long long ToTenToday() {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    return now - now % 86400 + 10 * 3600 - now;
+}
+
 TEST(DailyRewardDays, ClaimRestartADayLaterClaimAgain) {
+    const UtcClock utc;
     const auto dir = testing_support::MakeTempDir("crashfire-daily");
-    EXPECT_EQ(ClaimOnce(dir, "", true), 500);
-    EXPECT_EQ(ClaimOnce(dir, "--clock-offset 86400", true), 1500) << "day 2 adds its 1000";
-    EXPECT_EQ(ClaimOnce(dir, "--clock-offset 90000", false), 1500) << "the same day again";
+    const long long ten = ToTenToday();
+    auto at = [&](long long later) { return "--clock-offset " + std::to_string(ten + later); };
+    EXPECT_EQ(ClaimOnce(dir, at(0), true), 500);
+    EXPECT_EQ(ClaimOnce(dir, at(86400), true), 1500) << "day 2 adds its 1000";
+    EXPECT_EQ(ClaimOnce(dir, at(86400 + 3600), false), 1500) << "the same day again";
     // Back to the real date: the clock is behind the last claim, nothing pays.
     EXPECT_EQ(ClaimOnce(dir, "", false), 1500);
     auto store = engine::OpenStore(dir);

@@ -8,7 +8,9 @@
 #include "packages/rewards/daily_rewards.h"
 #include "packages/rewards/timed_rewards.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,43 @@ TEST(RewardsCalendar, CalendarDaysTurnAtLocalMidnight) {
     EXPECT_EQ(CalendarDay(after), CalendarDay(before) + 1);
     EXPECT_EQ(CalendarDay(LocalTime(2026, 3, 15, 23, 30)), CalendarDay(after));
     EXPECT_EQ(CalendarDay(LocalTime(2027, 1, 1, 12, 0)) - CalendarDay(LocalTime(2026, 12, 31, 12, 0)), 1);
+}
+
+// A zone with daylight saving (POSIX rules, no zone files needed): 2026-03-08 has 23 hours and
+// 2026-11-01 has 25. Days still turn at local midnight, so a clock moved by 86400 s can stay on
+// the same date or skip one, and the calendar counts dates, not 24-hour spans.
+TEST(RewardsCalendar, DaylightSavingDaysStillTurnAtLocalMidnight) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    const struct {
+        const char* what;
+        int month, day;
+        long long hours;  // length of that date
+    } cases[] = {{"spring forward", 3, 8, 23}, {"fall back", 11, 1, 25}, {"an ordinary day", 6, 10, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long long start = LocalTime(2026, c.month, c.day, 0, 0);
+        const long long next = LocalTime(2026, c.month, c.day + 1, 0, 0);
+        EXPECT_EQ(next - start, c.hours * 3600);
+        EXPECT_EQ(CalendarDay(next - 1), CalendarDay(start));
+        EXPECT_EQ(CalendarDay(next), CalendarDay(start) + 1);
+        // A claim late that date and one early the next continue the streak.
+        DailyRecord r;
+        r.lastDay = CalendarDay(next - 60);
+        r.streak = 1;
+        r.total = 1;
+        const DayState s = Evaluate(r, CalendarDay(next + 60), 6);
+        EXPECT_EQ(s.status, DayStatus::Claimable);
+        EXPECT_EQ(s.nextDay, 2);
+    }
+    // 86400 s after 00:30 on the 25-hour date is still that date: nothing new to claim.
+    const long long halfPast = LocalTime(2026, 11, 1, 0, 30);
+    EXPECT_EQ(CalendarDay(halfPast + 86400), CalendarDay(halfPast));
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 class DailyRewardsTest : public testing_support::EngineTest {
