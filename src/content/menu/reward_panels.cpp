@@ -51,9 +51,15 @@ Image* Card(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec
 }
 
 std::string Thousands(int v) {
-    std::string s = std::to_string(v);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
+    const std::string digits = std::to_string(v);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const size_t lead = digits[0] == '-' ? 1 : 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > lead && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 // A calendar day's picture or a supply drop's prize.
@@ -100,7 +106,7 @@ GameObject* BuildWatchVideoStore(GameObject* canvas) {
     CloseButton(box, [ref] {
         if (ref) ref->BackButtonClick();
     });
-    Label(box, "Watch videos, fill the bar, get paid.", 40.f, kTop, {0.f, -140.f}, {1300.f, 60.f},
+    Label(box, "Every video counts. Fill an offer, get paid.", 40.f, kTop, {0.f, -140.f}, {1300.f, 60.f},
           TextAnchor::MiddleCenter, kMuted);
 
     const size_t offers = db.videoOffers.size();
@@ -177,10 +183,11 @@ GameObject* BuildCoinStore(GameObject* canvas) {
         Image* band = CreatePanel("Band", c, t.color, 28);
         band->rectTransform()->Place(kTop, kTop, {0.f, 0.f}, {380.f, 90.f});
         Label(band->gameObject(), t.needs, 40.f, kCenter, {0.f, 0.f}, {360.f, 70.f});
-        CreateImage("Coin", c, kGold, CoinIcon())->rectTransform()->Place(kTop, kTop, {0.f, -110.f}, {120.f, 120.f});
-        Label(c, t.coins, 70.f, kTop, {0.f, -240.f}, {360.f, 84.f}, TextAnchor::MiddleCenter, kGold);
-        Label(c, "COINS", 32.f, kTop, {0.f, -320.f}, {360.f, 40.f}, TextAnchor::MiddleCenter, kMuted);
-        store->*t.text = Label(c, "0 / 0", 46.f, kTop, {0.f, -370.f}, {360.f, 60.f});
+        CreateImage("Coin", c, kGold, CoinIcon())->rectTransform()->Place(kTop, kTop, {0.f, -104.f}, {110.f, 110.f});
+        Label(c, t.coins, 70.f, kTop, {0.f, -222.f}, {360.f, 84.f}, TextAnchor::MiddleCenter, kGold);
+        Label(c, "COINS", 32.f, kTop, {0.f, -296.f}, {360.f, 40.f}, TextAnchor::MiddleCenter, kMuted);
+        // Clear of the watch button under it.
+        store->*t.text = Label(c, "0 / 0", 46.f, kTop, {0.f, -342.f}, {360.f, 56.f});
         const int tier = k + 1;
         BigButton(c, "btnTier" + std::to_string(tier), "WATCH", t.color, kBottom, {0.f, 24.f}, {320.f, 100.f},
                   [ref, tier] {
@@ -204,6 +211,7 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
     // ended early is paid at start) whether or not its screen is open.
     auto* calendar = GameObject::Create("DailyRewards")->AddComponent<pkg::rewards::DailyRewards>();
     calendar->days = db.rewards.days;
+    calendar->formatAmount = Thousands;
     calendar->onClaimPrize.AddListener([](int day, int reward) {
         if (Data_Container* w = Data_Container::Instance()) w->DailyRewardCallBack(day, reward);
     });
@@ -220,9 +228,10 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
         GameObject* c = Card(box, "Day" + std::to_string(k + 1), {x, 160.f}, {cardW, 320.f})->gameObject();
         Label(c, "DAY " + std::to_string(k + 1), 38.f, kTop, {0.f, -14.f}, {cardW, 50.f}, TextAnchor::MiddleCenter, kGold);
         CreateImage("Picture", c, PrizeColor(d.picture), Picture(d.picture))
-            ->rectTransform()->Place(kCenter, kCenter, {0.f, 28.f}, {100.f, 100.f});
-        v.amount = Label(c, Thousands(d.amount), 50.f, kBottom, {0.f, 62.f}, {cardW, 60.f});
-        Label(c, d.unit, 24.f, kBottom, {0.f, 24.f}, {cardW - 10.f, 36.f}, TextAnchor::MiddleCenter, kMuted);
+            ->rectTransform()->Place(kCenter, kCenter, {0.f, 42.f}, {92.f, 92.f});
+        v.amount = Label(c, Thousands(d.amount), 50.f, kBottom, {0.f, 100.f}, {cardW, 60.f});
+        // Two lines of room, so "COINS + 2 TRUCKS" stays legible at phone size.
+        Label(c, d.unit, 28.f, kBottom, {0.f, 38.f}, {cardW - 16.f, 66.f}, TextAnchor::MiddleCenter, kMuted)->wrap = true;
         Image* done = CreatePanel("Claimed", c, HexColor(0x0D3A1C, 0.86f), 28);
         done->rectTransform()->Stretch();
         Label(done->gameObject(), "CLAIMED", 40.f, kCenter, {0.f, 0.f}, {cardW, 60.f}, TextAnchor::MiddleCenter, kGreen);
@@ -267,7 +276,16 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
     // The calendar's own reward panel, shown once a claim has paid.
     GameObject* reward = Screen(screen, "DailyRewardClaimed", false);
     GameObject* rbox = Dialog(reward, "REWARD!", {820.f, 560.f}, kGold);
-    CreateImage("Coin", rbox, kGold, CoinIcon())->rectTransform()->Place(kCenter, kCenter, {0.f, 90.f}, {120.f, 120.f});
+    Image* dayPicture = CreateImage("Picture", rbox, kGold, CoinIcon());
+    dayPicture->rectTransform()->Place(kCenter, kCenter, {0.f, 90.f}, {120.f, 120.f});
+    // The panel shows the claimed day's own picture (a truck on the truck days).
+    Ref<Image> pictureRef(dayPicture);
+    calendar->onClaimPrize.AddListener([pictureRef, cref](int day, int) {
+        if (!pictureRef || !cref || day < 1 || day > static_cast<int>(cref->days.size())) return;
+        const std::string& name = cref->days[static_cast<size_t>(day - 1)].picture;
+        pictureRef->SetSprite(Picture(name));
+        pictureRef->SetColor(PrizeColor(name));
+    });
     calendar->rewardText = Label(rbox, "", 52.f, kCenter, {0.f, -40.f}, {760.f, 140.f}, TextAnchor::MiddleCenter, kText);
     calendar->rewardText->wrap = true;
     BigButton(rbox, "btnCollect", "COLLECT", kGreen, kBottom, {0.f, 40.f}, {380.f, 110.f}, [cref] {
@@ -292,6 +310,7 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel, GameObject* dialogs) {
     Label(box, "SUPPLY DROPS", 40.f, kTop, {0.f, -16.f}, {660.f, 56.f}, TextAnchor::MiddleCenter, kGold);
     auto* timed = box->AddComponent<pkg::rewards::TimedRewards>();
     timed->rewards = db.rewards.timed;
+    timed->formatAmount = Thousands;
     timed->onClaim.AddListener([](int index) {
         if (AdvanceFeaturesManager* a = AdvanceFeaturesManager::Instance()) a->OnClaimTimeReward(index);
     });
@@ -302,12 +321,12 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel, GameObject* dialogs) {
         rowImg->rectTransform()->Place(kTop, kTop, {0.f, -80.f - float(k) * rowH}, {668.f, rowH - 12.f});
         GameObject* row = rowImg->gameObject();
         CreateImage("Icon", row, PrizeColor(r.prize), Picture(r.prize))->rectTransform()->Place(kMidLeft, kMidLeft, {16.f, 0.f}, {70.f, 70.f});
-        Label(row, r.name, 30.f, kMidLeft, {100.f, 20.f}, {250.f, 44.f}, TextAnchor::MiddleLeft)->wrap = false;
+        Label(row, r.name, 30.f, kMidLeft, {96.f, 20.f}, {250.f, 44.f}, TextAnchor::MiddleLeft)->wrap = false;
         const int hours = r.intervalSeconds / 3600;
         const std::string every = hours == 24 ? "EVERY DAY" : hours == 1 ? "EVERY HOUR" : "EVERY " + std::to_string(hours) + " HOURS";
-        Label(row, every, 24.f, kMidLeft, {100.f, -22.f}, {250.f, 34.f}, TextAnchor::MiddleLeft, kMuted)->wrap = false;
+        Label(row, every, 27.f, kMidLeft, {100.f, -22.f}, {250.f, 34.f}, TextAnchor::MiddleLeft, kMuted)->wrap = false;
         pkg::rewards::TimedRewards::View v;
-        v.timerText = Label(row, "", 30.f, kMidRight, {-186.f, 0.f}, {150.f, 50.f}, TextAnchor::MiddleCenter, kGold);
+        v.timerText = Label(row, "", 28.f, kMidRight, {-180.f, 0.f}, {140.f, 50.f}, TextAnchor::MiddleCenter, kGold);
         const int index = static_cast<int>(k);
         v.claimButton = BigButton(row, "btnClaimTimed" + std::to_string(k), "OPEN", kGreen, kMidRight, {-14.f, 0.f},
                                   {160.f, 86.f}, [tref, index] {

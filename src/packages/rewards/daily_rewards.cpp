@@ -53,7 +53,7 @@ void DailyRewards::DeliverPending() {
     engine::Prefs::SetString(recordKey, r.Encode());
     if (day <= static_cast<int>(days.size())) {
         const DailyRewardDay& d = days[static_cast<size_t>(day - 1)];
-        Write(rewardText, "DAY " + std::to_string(day) + "\n+" + std::to_string(d.amount) + " " + d.unit);
+        Write(rewardText, "DAY " + std::to_string(day) + "\n+" + Amount(d.amount) + " " + d.unit);
     }
     Show(rewardPanel, true);
     Refresh();
@@ -78,7 +78,7 @@ void DailyRewards::Refresh() {
     for (size_t k = 0; k < dayViews.size(); ++k) {
         const int day = static_cast<int>(k) + 1;
         const DayView& v = dayViews[k];
-        if (k < days.size()) Write(v.amount, std::to_string(days[k].amount));
+        if (k < days.size()) Write(v.amount, Amount(days[k].amount));
         Show(v.claimedMark, day <= claimedUpTo);
         Show(v.todayMark, day == s.nextDay && s.status == DayStatus::Claimable);
     }

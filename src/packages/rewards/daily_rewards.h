@@ -41,6 +41,10 @@ public:
     // Raised with the claimed day (from 1) and its configured amount, once per claimed day.
     engine::Event<int, int> onClaimPrize;
 
+    // How amounts are written on the cards and the reward panel; plain digits unless set.
+    std::function<std::string(int)> formatAmount;
+    std::string Amount(int v) const { return formatAmount ? formatAmount(v) : std::to_string(v); }
+
     // Unix seconds; the device's (offset) wall clock unless a test sets one.
     std::function<long long()> clock;
 

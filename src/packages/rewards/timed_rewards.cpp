@@ -60,7 +60,7 @@ void TimedRewards::DeliverPending() {
         grant(k, r);
         s.pending = false;
         Write(k, s);
-        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + std::to_string(r.amount) + " " + r.unit);
+        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + (formatAmount ? formatAmount(r.amount) : std::to_string(r.amount)) + " " + r.unit);
         if (engine::GameObject* p = rewardPanel.Get()) p->SetActive(true);
     }
     Refresh();

@@ -37,6 +37,8 @@ public:
     // Pays reward `index`'s prize; set by the game. Without one a recorded claim waits unpaid.
     std::function<void(int index, const TimedRewardDef&)> grant;
     std::function<long long()> clock;
+    // How amounts are written on the reward panel; plain digits unless set.
+    std::function<std::string(int)> formatAmount;
 
     // "<next-ready second>" or "<next-ready second> <1: claimed, not paid yet>".
     static std::string NextKey(int index) { return "TimedReward" + std::to_string(index) + "Next"; }

@@ -90,6 +90,9 @@ TEST_F(MetaGameScreensTest, EachCalendarDayPaysItsCoinsAndTrucks) {
         EXPECT_FALSE(calendar->claimButton->IsInteractable()) << "one claim a day";
     }
     EXPECT_EQ(Prefs::GetInt(Data_Container::VehicleKey(9), 0), 0);
+    // The calendar's refreshes keep the cards' thousands separators.
+    EXPECT_EQ(calendar->dayViews[5].amount->text(), "8,000");
+    EXPECT_EQ(calendar->rewardText->text(), "DAY 6\n+8,000 COINS + 2 TRUCKS");
     // The seven-day prizes opened with the days claimed; the sixth gives trucks 0 to 9.
     Tap("btnPrize6");
     for (int t = 0; t <= 9; ++t) EXPECT_EQ(Prefs::GetInt(Data_Container::VehicleKey(t)), 1) << t;
@@ -111,6 +114,7 @@ TEST_F(MetaGameScreensTest, SupplyDropsReachTheStartUpServiceAndPayTheirPrizes) 
                                                       {"missiles", PlayerPrefsHandler::missileCount},
                                                       {"bullets", PlayerPrefsHandler::bulletCount},
                                                       {"nitro", PlayerPrefsHandler::nosCountString}};
+    const char* shown[] = {"SUPPLY DROP\n+50 BULLETS", "AIR DROP\n+2 HEALTH KITS", "WAR CHEST\n+3,000 COINS"};
     for (size_t i = 0; i < drops.size(); ++i) {
         SCOPED_TRACE(drops[i].name);
         const std::string key = keyOf.at(drops[i].prize);
@@ -120,7 +124,7 @@ TEST_F(MetaGameScreensTest, SupplyDropsReachTheStartUpServiceAndPayTheirPrizes) 
         EXPECT_EQ(m_log.Count("Claimed Time Reward With Index : " + std::to_string(i), LogLevel::Error), 1);
         EXPECT_EQ(Prefs::GetInt(key, 0), before + drops[i].amount) << "the drop's prize, once";
         EXPECT_TRUE(timed->rewardPanel->ActiveInHierarchy());
-        EXPECT_EQ(timed->rewardText->text(), drops[i].name + "\n+" + std::to_string(drops[i].amount) + " " + drops[i].unit);
+        EXPECT_EQ(timed->rewardText->text(), shown[i]);
         EXPECT_FALSE(TheWorld().Find("btnClaimTimed" + std::to_string(i))->GetComponent<Button>()->IsInteractable());
         Tap("btnCollectDrop");
         EXPECT_FALSE(timed->rewardPanel->ActiveInHierarchy());
