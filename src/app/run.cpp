@@ -4,8 +4,9 @@
 #include "app/windowed_loop.h"
 #include "content/content.h"
 #include "content/deployment_settings.h"
-#include "engine/runtime/engine.h"
 #include "engine/app/app_services.h"
+#include "engine/audio/sounds.h"
+#include "engine/runtime/engine.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
@@ -55,6 +56,8 @@ int Run(const Options& o) {
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec) engine::Log::Error("cannot create data folder {}: {}", o.dataDir, ec.message());
     else engine::Log::SetFile((std::filesystem::path(o.dataDir) / "crashfire.log").string());
+    // Made sounds are kept with the player's data, so a second start reads them instead.
+    if (!ec) engine::Sounds::SetCacheDir(std::filesystem::path(o.dataDir) / "cache" / "sounds");
 
     engine::EngineConfig cfg;
     cfg.dataDir = o.dataDir;

@@ -14,9 +14,9 @@ Services::Services() = default;
 Services::~Services() {
     // Audio first: its voices refer to clips owned by scene objects' sources.
     audio.reset();
-    // A short run can end while the preload worker still synthesises: let it finish now, before
-    // the process tears down the statics it reads (the recipe table).
-    engine::Sounds::WaitForPreload();
+    // A short run can end while the preload worker still synthesises: stop it now (nobody heard
+    // those sounds), before the process tears down the statics it reads (the recipe table).
+    engine::Sounds::StopPreload();
     physics.reset();
     ui.reset();
     input.reset();

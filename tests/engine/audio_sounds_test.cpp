@@ -158,3 +158,88 @@ TEST(AudioSounds, ExportWritesReadableWavs) {
     EXPECT_NEAR(back->Samples()[100], click->Samples()[100], 1.f / 16384.f);
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+struct CacheDir {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("crashfire-sound-cache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    CacheDir() { std::filesystem::remove_all(dir); }
+    ~CacheDir() { std::filesystem::remove_all(dir); }
+    std::filesystem::path File(const std::string& name) const { return dir / (name + ".clip"); }
+};
+
+}  // namespace
+
+TEST(AudioSoundCache, ARoundTripGivesTheSameSamples) {
+    CacheDir c;
+    const auto made = Sounds::Synthesize("explosion");
+    Sounds::WriteCached(c.dir, *made, 42);
+    const auto back = Sounds::ReadCached(c.dir, "explosion", 42);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name(), "explosion");
+    EXPECT_EQ(back->Channels(), made->Channels());
+    EXPECT_EQ(back->Samples(), made->Samples());
+    EXPECT_EQ(Sounds::ReadCached(c.dir, "explosion", 43), nullptr) << "made from other recipes";
+    EXPECT_EQ(Sounds::ReadCached(c.dir, "coin", 42), nullptr) << "never cached";
+    for (const auto& f : std::filesystem::directory_iterator(c.dir))
+        EXPECT_EQ(f.path().extension(), ".clip") << "no temporary file is left behind";
+}
+
+TEST(AudioSoundCache, ADamagedFileIsMadeAgain) {
+    CacheDir c;
+    const auto made = Sounds::Synthesize("click");
+    Sounds::WriteCached(c.dir, *made, 7);
+    std::ifstream in(c.File("click"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The header is 32 bytes: magic, key, rate, channels, count.
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string s = good;
+        s.replace(at, bytes.size(), bytes);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in the header", good.substr(0, 20)},
+        {"cut in the samples", good.substr(0, good.size() - 4)},
+        {"bytes after the samples", good + "x"},
+        {"another magic", patched(0, "WAVEWAVE")},
+        {"three channels", patched(20, std::string("\x03\0\0\0", 4))},
+        {"a huge count", patched(24, std::string("\xff\xff\xff\xff\xff\xff\xff\x7f", 8))},
+        {"no samples", patched(24, std::string(8, '\0'))},
+    };
+    for (const auto& k : cases) {
+        std::ofstream(c.File("click"), std::ios::binary | std::ios::trunc) << k.bytes;
+        EXPECT_EQ(Sounds::ReadCached(c.dir, "click", 7), nullptr) << k.what;
+    }
+}
+
+TEST(AudioSoundCache, TheKeyFollowsEveryAudioDataFile) {
+    CacheDir c;
+    std::filesystem::create_directories(c.dir / "audio");
+    std::ofstream(c.dir / "audio" / "sounds.json") << "{}";
+    std::ofstream(c.dir / "audio" / "music.json") << "[1]";
+    const uint64_t first = Sounds::RecipeKey(c.dir);
+    EXPECT_EQ(Sounds::RecipeKey(c.dir), first);
+    std::ofstream(c.dir / "audio" / "music.json") << "[2]";
+    const uint64_t scoreChanged = Sounds::RecipeKey(c.dir);
+    EXPECT_NE(scoreChanged, first);
+    std::ofstream(c.dir / "audio" / "extra.json") << "{}";
+    EXPECT_NE(Sounds::RecipeKey(c.dir), scoreChanged);
+    EXPECT_NE(Sounds::RecipeKey(Sounds::DataDir()), first);
+}
+
+TEST(AudioSounds, StoppingThePreloadLeavesClipsMadeOnDemand) {
+    Sounds::PreloadAsync();
+    Sounds::StopPreload();
+    // Whatever the stop cut short is made in full when next asked for.
+    AudioClip* music = Sounds::Get("music_menu");
+    ASSERT_NE(music, nullptr);
+    EXPECT_GT(music->Length(), 5.f);
+    EXPECT_EQ(music->Samples(), Sounds::Synthesize("music_menu")->Samples());
+}

@@ -3,25 +3,48 @@
 #include "engine/audio/synth/params.h"
 #include "engine/core/log.h"
 
+#include "synth_hash.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 namespace engine {
 
 namespace {
 
 struct Entry {
-    std::once_flag once;
+    std::mutex making;
     std::unique_ptr<AudioClip> clip;
     std::atomic<bool> made{false};
 };
+
+// A cached clip: this header, then `values` floats exactly as synthesised.
+struct CacheHeader {
+    char magic[8];
+    uint64_t key;
+    uint32_t sampleRate;
+    uint32_t channels;
+    uint64_t values;
+};
+constexpr char kCacheMagic[8] = {'C', 'F', 'C', 'L', 'I', 'P', '0', '1'};
+// Far above the longest loop; a bigger count is a damaged file, not a clip.
+constexpr uint64_t kMaxCachedValues = uint64_t{1} << 27;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
 
 class Registry {
 public:
@@ -36,6 +59,19 @@ public:
     std::filesystem::path DataDir() {
         std::lock_guard lock(m_mutex);
         return m_dir;
+    }
+    void SetCacheDir(std::filesystem::path dir) {
+        std::lock_guard lock(m_mutex);
+        m_cacheDir = std::move(dir);
+    }
+    std::filesystem::path CacheDir() {
+        std::lock_guard lock(m_mutex);
+        return m_cacheDir;
+    }
+
+    uint64_t CacheKey() {
+        std::call_once(m_keyed, [this] { m_key = Sounds::RecipeKey(DataDir()); });
+        return m_key;
     }
 
     // The parsed sounds.json (null object when it cannot be read, which is logged once).
@@ -75,21 +111,29 @@ public:
         std::lock_guard lock(m_mutex);
         if (m_worker.joinable()) return;
         m_worker = std::thread([] {
-            for (const std::string& n : Sounds::Names()) Sounds::Get(n);
+            for (const std::string& n : Sounds::Names()) {
+                if (synth::StopRequested()) return;
+                Sounds::Get(n);
+            }
         });
     }
-    void JoinWorker() {
+    void JoinWorker(bool stop) {
+        if (stop) synth::RequestStop(true);
         std::thread t;
         {
             std::lock_guard lock(m_mutex);
             t = std::move(m_worker);
         }
         if (t.joinable()) t.join();
+        synth::RequestStop(false);
     }
 
 private:
     std::mutex m_mutex;
     std::filesystem::path m_dir = std::filesystem::path(CF_SOURCE_DIR) / "data";
+    std::filesystem::path m_cacheDir;
+    std::once_flag m_keyed;
+    uint64_t m_key = 0;
     std::once_flag m_loaded;
     nlohmann::json m_data;
     std::map<std::string, std::unique_ptr<Entry>> m_entries;  // filled once, then only read
@@ -102,9 +146,80 @@ Registry& Reg() {
     return r;
 }
 
+std::filesystem::path CachePath(const std::filesystem::path& dir, const std::string& name) {
+    return dir / (name + ".clip");
+}
+
 }  // namespace
 
+uint64_t Sounds::RecipeKey(const std::filesystem::path& dataDir) {
+    constexpr uint64_t code = CF_SYNTH_CODE_HASH;
+    uint64_t h = Fnv(0xcbf29ce484222325ull, &code, sizeof code);
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dataDir / "audio", ec))
+        if (f.is_regular_file(ec)) files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string name = f.filename().string();
+        h = Fnv(h, name.data(), name.size());
+        h = Fnv(h, bytes.data(), bytes.size());
+    }
+    return h;
+}
+
+std::unique_ptr<AudioClip> Sounds::ReadCached(const std::filesystem::path& dir, const std::string& name, uint64_t key) {
+    std::ifstream in(CachePath(dir, name), std::ios::binary);
+    if (!in) return nullptr;
+    CacheHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kCacheMagic, sizeof h.magic) != 0 || h.key != key) return nullptr;
+    if ((h.channels != 1 && h.channels != 2) || h.sampleRate != AudioClip::kSampleRate || h.values == 0 ||
+        h.values > kMaxCachedValues || h.values % h.channels != 0)
+        return nullptr;
+    std::vector<float> samples(h.values);
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(h.values * sizeof(float))))
+        return nullptr;
+    if (in.peek() != std::char_traits<char>::eof()) return nullptr;
+    return std::make_unique<AudioClip>(name, static_cast<int>(h.sampleRate), static_cast<int>(h.channels),
+                                       std::move(samples));
+}
+
+// Written beside and renamed into place, so a reader (or a second game) never sees half a file.
+void Sounds::WriteCached(const std::filesystem::path& dir, const AudioClip& clip, uint64_t key) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto path = CachePath(dir, clip.Name());
+    const auto tmp = path.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        CacheHeader h{};
+        std::memcpy(h.magic, kCacheMagic, sizeof h.magic);
+        h.key = key;
+        h.sampleRate = static_cast<uint32_t>(clip.SampleRate());
+        h.channels = static_cast<uint32_t>(clip.Channels());
+        h.values = clip.Samples().size();
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(clip.Samples().data()),
+                  static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
+        if (!out) {
+            Log::Warning("audio: cannot write the sound cache {}", tmp);
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        Log::Warning("audio: cannot write the sound cache {}: {}", path.string(), ec.message());
+        std::filesystem::remove(tmp, ec);
+    }
+}
+
 void Sounds::SetDataDir(const std::filesystem::path& dir) { Reg().SetDataDir(dir); }
+void Sounds::SetCacheDir(const std::filesystem::path& dir) { Reg().SetCacheDir(dir); }
 std::filesystem::path Sounds::DataDir() { return Reg().DataDir(); }
 
 std::vector<std::string> Sounds::Names() {
@@ -146,10 +261,20 @@ AudioClip* Sounds::Get(const std::string& name) {
         if (Reg().WarnUnknownOnce(name)) Log::Warning("audio: no sound called {}", name);
         return nullptr;
     }
-    std::call_once(e->once, [&] {
-        e->clip = Synthesize(name);
-        e->made = true;
-    });
+    if (e->made) return e->clip.get();
+    std::lock_guard lock(e->making);
+    if (e->made) return e->clip.get();
+    const auto cacheDir = Reg().CacheDir();
+    std::unique_ptr<AudioClip> clip;
+    if (!cacheDir.empty()) clip = ReadCached(cacheDir, name, Reg().CacheKey());
+    if (!clip) {
+        clip = Synthesize(name);
+        // Cut short by an exit: neither kept nor cached.
+        if (synth::StopRequested()) return nullptr;
+        if (!cacheDir.empty()) WriteCached(cacheDir, *clip, Reg().CacheKey());
+    }
+    e->clip = std::move(clip);
+    e->made = true;
     return e->clip.get();
 }
 
@@ -167,7 +292,8 @@ bool Sounds::IsMade(const std::string& name) {
 }
 
 void Sounds::PreloadAsync() { Reg().StartWorker(); }
-void Sounds::WaitForPreload() { Reg().JoinWorker(); }
+void Sounds::WaitForPreload() { Reg().JoinWorker(false); }
+void Sounds::StopPreload() { Reg().JoinWorker(true); }
 
 int Sounds::ExportAll(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);

@@ -239,6 +239,7 @@ Rendered RenderScore(Params& p) {
         uint32_t seed = 0x5EEDu + static_cast<uint32_t>(index) * 7919u;
         Noise human(seed++);
         for (const Event& e : pl.events) {
+            if (StopRequested()) return;
             const size_t at = stepFrame(e.step);
             if (at >= total) continue;
             if (pl.isDrum) {

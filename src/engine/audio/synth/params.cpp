@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+
 namespace engine::synth {
 
 Params::Params(const nlohmann::json* entry, std::string where, std::filesystem::path dataDir)
@@ -57,5 +59,12 @@ std::vector<std::string> Params::Problems() const {
             if (!m_used.count(it.key())) out.push_back(m_where + ": " + it.key() + " is not a field of this recipe");
     return out;
 }
+
+namespace {
+std::atomic<bool> g_stop{false};
+}  // namespace
+
+void RequestStop(bool stop) { g_stop.store(stop, std::memory_order_relaxed); }
+bool StopRequested() { return g_stop.load(std::memory_order_relaxed); }
 
 }  // namespace engine::synth

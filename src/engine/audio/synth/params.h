@@ -47,6 +47,11 @@ struct Rendered {
 
 using Recipe = Rendered (*)(Params&);
 
+// Set while the process is leaving: long renders (music) stop early, and what they give is thrown
+// away, so an exit never waits for sound nobody will hear.
+void RequestStop(bool stop);
+bool StopRequested();
+
 // The recipe called `name`, or null.
 Recipe FindRecipe(const std::string& name);
 std::vector<std::string> RecipeNames();

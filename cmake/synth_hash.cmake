@@ -1,0 +1,12 @@
+# Writes OUT: a hash of the sound recipes' code, so clips cached on disk are remade when it changes.
+file(GLOB files ${DIR}/*.cpp ${DIR}/*.h)
+list(SORT files)
+set(all "")
+foreach(f IN LISTS files)
+  file(SHA1 ${f} h)
+  string(APPEND all ${h})
+endforeach()
+string(SHA1 digest "${all}")
+string(SUBSTRING ${digest} 0 16 short)
+file(WRITE ${OUT}.tmp "#pragma once\n#define CF_SYNTH_CODE_HASH 0x${short}ull\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.tmp ${OUT})
