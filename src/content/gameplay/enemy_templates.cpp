@@ -82,6 +82,9 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     damage->smoke = v.smoke;
     damage->tyre = v.tyre;
     damage->Effect = pkg::weapons::kExplosionTemplate;
+    damage->displayName = def.name;
+    // Its explosion's chunks fly in its own paint.
+    if (auto paint = def.palette.find("body"); paint != def.palette.end()) damage->paintColour = glm::vec4(paint->second, 1.f);
     // Each kill offers the truck a rocket for 10 s; a boss's also a fresh shield.
     const bool boss = def.isBoss;
     damage->onDeathEvent.AddListener([boss] {

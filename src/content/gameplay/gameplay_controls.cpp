@@ -5,6 +5,8 @@
 
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
+#include "game/match/hud/deactivate_after.h"
+#include "game/match/hud/hud_advisor.h"
 #include "game/match/hud/player_drive_input.h"
 #include "game/match/hud/steering_wheel.h"
 #include "game/match/hud/touch_drive_controls.h"
@@ -78,6 +80,26 @@ Text* WeaponButton(GameObject* parent, const std::string& name, Icon icon, glm::
     return CountBadge(b->gameObject(), d);
 }
 
+// The fire button's stand-in while it has no rounds: the same place and icon, greyed, with
+// "EMPTY" where the count was. Pressing it still raises the held flag, so the fire step says why
+// nothing leaves.
+Button* EmptyWeaponButton(GameObject* parent, const std::string& name, Icon icon, float d, glm::vec2 center,
+                          Ref<GameObject>* field) {
+    Button* b = RoundButton(name, parent, icon, HexColor(0x4A505C, 0.78f), d);
+    Place(b, kBottomRight, kCenter, center, glm::vec2(d));
+    b->popOnClick = false;
+    if (GameObject* ic = b->gameObject()->FindChild("Icon")) ic->GetComponent<Image>()->SetColor(HexColor(0xA9AFBA, 0.8f));
+    // A slash across the icon reads as "none" at a glance.
+    Image* slash = CreatePanel("Slash", b->gameObject(), HexColor(0xE8412C, 0.9f), 4);
+    slash->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, {d * 0.78f, 10.f});
+    slash->transform().SetLocalEulerAngles({0.f, 0.f, 45.f});
+    slash->raycastTarget = false;
+    CountBadge(b->gameObject(), d)->SetText("EMPTY");
+    b->gameObject()->SetActive(false);
+    *field = b->gameObject();
+    return b;
+}
+
 CarController* TruckKit() {
     PlayerDead* truck = PlayerDead::Instance();
     return truck ? truck->GetComponent<CarController>() : nullptr;
@@ -116,6 +138,15 @@ void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
     Button* missile = nullptr;
     Button* nitro = nullptr;
     Button* kit = nullptr;
+    // Drawn under the real buttons; only one of each pair is up at a time.
+    Button* fireEmpty = EmptyWeaponButton(panel, "bulletEmptyButton", Icon::Bullet, 200.f, {-150.f, 500.f},
+                                          &ui.bulletEmptyButton);
+    Button* missileEmpty = EmptyWeaponButton(panel, "missileEmptyButton", Icon::Missile, 170.f, {-372.f, 400.f},
+                                             &ui.missileEmptyButton);
+    Bind(fireEmpty->onPress, [](GameController& gc) { gc.GetButtonDownShootBullet(); });
+    Bind(fireEmpty->onRelease, [](GameController& gc) { gc.GetButtonUpShootBullet(); });
+    Bind(missileEmpty->onPress, [](GameController& gc) { gc.GetButtonDownShootMissile(); });
+    Bind(missileEmpty->onRelease, [](GameController& gc) { gc.GetButtonUpShootMissile(); });
     ui.bulletsCountText = WeaponButton(panel, "bulletShootingButton", Icon::Bullet, kRed, 200.f, {-150.f, 500.f},
                                        &ui.bulletShootingButton, &fire);
     ui.missilesCountText = WeaponButton(panel, "missileShootingButton", Icon::Missile, kOrange, 170.f, {-372.f, 400.f},
@@ -138,6 +169,47 @@ void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
     anim->AddRule({"low", AnimWhen::WhileTrue, 0, {UiAnim::Pulse, 0.6f, 0.14f}});
     Bind(kit->onClick, [](GameController& gc) { gc.RecoverHealth(); });
     ui.healthRecoveryButton = kitObj;
+    // It pulses harder when the advisor suggests it (health low, kits in hand).
+    anim->AddRule({HudAdvisor::kSuggestParam, AnimWhen::WhileTrue, 0, {UiAnim::Pulse, 0.45f, 0.22f}});
+
+    // The kit hint, beside the kit: shown by the advisor before the video offer comes up.
+    Image* hint = Plate("kitHint", panel, HexColor(0x0F3A1A, 0.9f), 24);
+    Place(hint, kBottomLeft, kLeft, {220.f, 560.f}, {520.f, 84.f});
+    IconImage("Icon", hint->gameObject(), Icon::ArrowLeft, kGreen)
+        ->rectTransform()->Place(kLeft, kLeft, {14.f, 0.f}, {54.f, 54.f});
+    Label("Text", hint->gameObject(), "USE A HEALTH KIT (H)", 42.f, kWhite)
+        ->rectTransform()->Stretch({74.f, 0.f, 14.f, 0.f});
+    hint->raycastTarget = false;
+    hint->gameObject()->SetActive(false);
+    ui.kitHint = hint->gameObject();
+
+    // "No bullets": the word a fire press with nothing to fire gets, over the fire buttons.
+    Image* noAmmo = Plate("noAmmoBanner", panel, HexColor(0x3A0D0D, 0.92f), 24);
+    Place(noAmmo, kBottomRight, kRight, {-40.f, 700.f}, {760.f, 80.f});
+    IconImage("Icon", noAmmo->gameObject(), Icon::Warning, kGold)
+        ->rectTransform()->Place(kLeft, kLeft, {16.f, 0.f}, {52.f, 52.f});
+    ui.noAmmoText = Label("Text", noAmmo->gameObject(), GameController::kNoBulletsText, 40.f, kWhite);
+    ui.noAmmoText->rectTransform()->Stretch({76.f, 0.f, 16.f, 0.f});
+    noAmmo->raycastTarget = false;
+    noAmmo->gameObject()->AddComponent<Animator>()->AddRule({"", AnimWhen::OnEnable, 0, {UiAnim::PopIn, 0.25f}});
+    noAmmo->gameObject()->AddComponent<DeactivateAfter>()->seconds = 1.8f;
+    noAmmo->gameObject()->SetActive(false);
+    ui.noAmmoBanner = noAmmo->gameObject();
+
+    // The arrow to the nearest ammunition while the truck has none, high in the middle of the view.
+    Image* pointer = Plate("ammoPointer", panel, HexColor(0x0E1420, 0.85f), 30);
+    Place(pointer, kTop, kTop, {0.f, -300.f}, {380.f, 96.f});
+    Image* arrow = IconImage("Arrow", pointer->gameObject(), Icon::ArrowUp, kGold);
+    arrow->rectTransform()->Place(kLeft, kCenter, {52.f, 0.f}, {72.f, 72.f});
+    Text* metres = Label("Distance", pointer->gameObject(), "AMMO", 42.f, kGold, TextAnchor::MiddleLeft);
+    metres->rectTransform()->Stretch({104.f, 0.f, 16.f, 0.f});
+    pointer->raycastTarget = false;
+    pointer->gameObject()->SetActive(false);
+    ui.ammoPointer = pointer->gameObject();
+    auto* advisor = panel->AddComponent<HudAdvisor>();
+    advisor->arrow = arrow->rectTransform();
+    advisor->distanceText = metres;
+    advisor->kitButtonAnimator = anim;
 
     // The truck's kit: a rocket (offered for 10 s after each kill) and a shield (one to start with,
     // another for each boss).

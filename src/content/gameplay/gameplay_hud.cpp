@@ -151,6 +151,16 @@ void Banners(GameObject* hudRoot, UI& ui) {
     hit->gameObject()->AddComponent<DeactivateAfter>()->seconds = 1.6f;
     hit->gameObject()->SetActive(false);
     ui.DamageInfoObject = hit->gameObject();
+    // Under it, who rammed whom; shown with a ram's banner only, so a pickup's banner stands alone.
+    RectTransform* who = CreateRect("DamageInfoWhoObject", hudRoot);
+    who->Place(kCenter, kCenter, {0.f, -138.f}, {900.f, 60.f});
+    ui.DamageInfoWhoText = Label("DamageInfoWhoText", who->gameObject(), "", 40.f, HexColor(0xF4F6FA));
+    ui.DamageInfoWhoText->outlineWidth = 4.f;
+    ui.DamageInfoWhoText->outlineColor = HexColor(0x0B0F17, 0.95f);
+    PopOnEnable(who->gameObject(), 0.3f);
+    who->gameObject()->AddComponent<DeactivateAfter>()->seconds = 1.6f;
+    who->gameObject()->SetActive(false);
+    ui.DamageInfoWhoObject = who->gameObject();
 
     Image* kill = Plate("killPopUp", hudRoot, HexColor(0x0E1420, 0.86f), 30);
     Place(kill, kRight, kRight, {-60.f, 230.f}, {330.f, 110.f});
@@ -181,12 +191,14 @@ void DamageNumbers(GameObject* hudRoot, UI& ui) {
         uint32_t colour;
         float size;
     };
-    const Look looks[] = {{"-25", 0xFFE14D, 58.f}, {"-40", 0xFF9A2E, 64.f}, {"-15", 0xFFFFFF, 52.f},
-                          {"-60", 0xFF4B3A, 72.f}, {"-30", 0xFFC629, 60.f}};
+    // Light, saturated fills in a thick near-black outline: they read on pale sand and on fire.
+    const Look looks[] = {{"-25", 0xFFF04D, 66.f}, {"-40", 0xFFB347, 72.f}, {"-15", 0xFFFFFF, 60.f},
+                          {"-60", 0xFF6A55, 80.f}, {"-30", 0xFFD84A, 68.f}};
     for (const Look& l : looks) {
         Text* t = Label("DamageValue", layer, l.text, l.size, HexColor(l.colour));
-        t->rectTransform()->Place(kBottomLeft, kCenter, {0.f, 0.f}, {220.f, 100.f});
-        t->outlineWidth = 4.f;
+        t->rectTransform()->Place(kBottomLeft, kCenter, {0.f, 0.f}, {240.f, 110.f});
+        t->outlineWidth = 7.f;
+        t->outlineColor = HexColor(0x120600, 1.f);
         t->gameObject()->AddComponent<DamageValueParticle>();
         t->gameObject()->SetActive(false);
         ui.damageValueParticles.push_back(t->gameObject());

@@ -82,6 +82,8 @@ GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
     damage->smoke = v.smoke;
     damage->tyre = v.tyre;
     damage->Effect = pkg::weapons::kExplosionTemplate;
+    // Its explosion's chunks fly in its own paint.
+    if (auto paint = def.palette.find("body"); paint != def.palette.end()) damage->paintColour = glm::vec4(paint->second, 1.f);
 
     const float top = def.body.height * 0.5f + 1.f;
     auto* pickups = root->AddComponent<PickUpsHandler>();

@@ -66,6 +66,10 @@ public:
     void UpdateHealthButtonUi() override;
     void UpdateNOSButtonUi() override;
     void UpdateShootingButtonsUi() override;
+    // A fire press with no rounds of that kind: says so, and where to get some.
+    void NoAmmo(bool missiles);
+    static constexpr const char* kNoBulletsText = "NO BULLETS - GRAB AN AMMO PACK";
+    static constexpr const char* kNoMissilesText = "NO MISSILES - GRAB A MISSILE PACK";
     // Remembers the centre of mass's local position (stunts move it and put it back).
     void UpdatePlayerStuntsStats();
     glm::vec3 PlayerCenterOfMassLocal() const { return initialComPosition; }

@@ -90,6 +90,24 @@ void GameController::UpdateShootingButtonsUi() {
     }
     Show(reg->ui.bulletsCountText, bullets);
     Show(reg->ui.missilesCountText, missiles);
+    // A missing fire button read as "no weapon"; the greyed one says "no rounds" instead.
+    auto standIn = [](const engine::Ref<engine::GameObject>& button, const engine::Ref<engine::GameObject>& empty) {
+        const engine::GameObject* b = button.Get();
+        SetActive(empty, !(b && b->ActiveSelf()));
+    };
+    standIn(reg->ui.bulletShootingButton, reg->ui.bulletEmptyButton);
+    standIn(reg->ui.missileShootingButton, reg->ui.missileEmptyButton);
+}
+
+void GameController::NoAmmo(bool missiles) {
+    GameObjectsContainer* reg = GameObjectsContainer::Instance();
+    if (!reg) return;
+    if (engine::Text* t = reg->ui.noAmmoText.Get()) t->SetText(missiles ? kNoMissilesText : kNoBulletsText);
+    if (engine::GameObject* banner = reg->ui.noAmmoBanner.Get()) {
+        // Re-shown from the start, so a second press keeps it up.
+        banner->SetActive(false);
+        banner->SetActive(true);
+    }
 }
 
 void GameController::UpdatePlayerStuntsStats() {

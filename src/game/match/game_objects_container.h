@@ -84,10 +84,19 @@ struct UI {
     Txt HealthInfoObjectText;
     Obj DamageInfoObject;
     Txt DamageInfoObjectText;
+    // Our own: the line under the hit banner that says who rammed whom.
+    Obj DamageInfoWhoObject;
+    Txt DamageInfoWhoText;
     std::vector<Obj> damageValueParticles;
     // Weapons and nitro
     Obj bulletShootingButton, missileShootingButton;
     Txt bulletsCountText, missilesCountText;
+    // Our own: the fire buttons' greyed stand-ins while a button is away (no rounds), the short
+    // word a press with no rounds gets, the arrow to the nearest ammunition while both counts are
+    // 0, and the hint to use a kit before health gets near the video offer.
+    Obj bulletEmptyButton, missileEmptyButton, noAmmoBanner;
+    Txt noAmmoText;
+    Obj ammoPointer, kitHint;
     Img nosImage;
     Txt nosCountText;
     // Stunts
@@ -160,6 +169,8 @@ public:
     const engine::Ref<engine::Text>& HealthInfoObjectText() const override { return ui.HealthInfoObjectText; }
     const engine::Ref<engine::GameObject>& DamageInfoObject() const override { return ui.DamageInfoObject; }
     const engine::Ref<engine::Text>& DamageInfoObjectText() const override { return ui.DamageInfoObjectText; }
+    const engine::Ref<engine::GameObject>& DamageInfoWhoObject() const override { return ui.DamageInfoWhoObject; }
+    const engine::Ref<engine::Text>& DamageInfoWhoText() const override { return ui.DamageInfoWhoText; }
     const engine::Ref<engine::GameObject>& HealthRecoveryButton() const override { return ui.healthRecoveryButton; }
     const engine::Ref<engine::GameObject>& EnemiesComingBar() const override { return ui.enemiesComingBar; }
     const engine::Ref<engine::Text>& CoinsPickedUpObjectText() const override { return ui.coinsPickedUpObjectText; }

@@ -68,6 +68,7 @@ void PlayerTruckController::FireKind(int type, bool& inputFlag, double& lastShot
                 auto& button = missiles ? reg->ui.missileShootingButton : reg->ui.bulletShootingButton;
                 if (engine::GameObject* b = button.Get()) b->SetActive(false);
             }
+            if (GameController* gc = GameController::Instance()) gc->NoAmmo(missiles);
         }
         if (GameController* gc = GameController::Instance()) gc->UpdateShootingButtonsUi();
     }

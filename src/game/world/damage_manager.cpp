@@ -14,6 +14,7 @@
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/weapons/damage.h"
 #include "packages/weapons/pool_manager.h"
+#include "packages/weapons/weapon_effects.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,7 +28,9 @@
 #include "engine/ui/text.h"
 
 #include <any>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -80,6 +83,14 @@ DamageManager::RamHit DamageManager::RamDamage(int hitDamage, float angle, bool 
         hit.colour = kWhite;
     }
     return hit;
+}
+
+std::string DamageManager::WhoRammedWhom(const std::string& rammer, const std::string& rammed) {
+    auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    return upper(rammer.empty() ? "YOU" : rammer) + " RAMMED " + upper(rammed.empty() ? "AN ENEMY" : rammed);
 }
 
 float DamageManager::Now() { return static_cast<float>(engine::Time::GameTime()); }
@@ -239,6 +250,13 @@ void DamageManager::Ram(engine::GameObject* other, engine::Rigidbody* otherBody)
         if (scene && !IsActive(scene->DamageInfoObject())) {
             SetActive(scene->DamageInfoObject(), true);
             ShowText(scene->DamageInfoObjectText(), hit.banner, hit.colour);
+            const DamageManager* rammed = other->GetComponent<DamageManager>();
+            if (engine::Text* who = scene->DamageInfoWhoText().Get())
+                who->SetText(WhoRammedWhom("YOU", rammed ? rammed->displayName : std::string()));
+            if (engine::GameObject* line = scene->DamageInfoWhoObject().Get()) {
+                line->SetActive(false);  // from the start, with its banner
+                line->SetActive(true);
+            }
             if (hit.perfect) pkg::fx::SoundEffects::Play("Perfect", transform().Position());
         }
     }
@@ -258,7 +276,8 @@ void DamageManager::Dead() {
     if (!Effect.empty()) {
         pkg::weapons::PoolManager* pool = pkg::weapons::PoolManager::Instance();
         if (pool && pool->IsPoolable(Effect)) {
-            pool->Spawn(Effect, pos, rot);
+            engine::GameObject* boom = pool->Spawn(Effect, pos, rot);
+            if (boom && paintColour.a > 0.f) pkg::weapons::TintExplosionDebris(*boom, paintColour);
         } else if (world.HasTemplate(Effect)) {
             world.Instantiate(Effect, pos, rot, wreck);
         } else {
@@ -289,7 +308,11 @@ void DamageManager::Dead() {
         debris->transform().SetParent(&wreck->transform(), true);
 
     onDeathEvent.Invoke();
-    if (doDestroyOnDead) world.Destroy(wreck, kWreckLifetime);
+    if (doDestroyOnDead) {
+        world.Destroy(wreck, kWreckLifetime);
+        // The wreck burns down before it goes (the fire is the pool's, not under the wreck).
+        pkg::weapons::SpawnWreckFire(pos, kWreckLifetime - kWreckFireDieDown);
+    }
     self->SendMessage("OnDead");
     if (doDestroyOnDead) {
         if (keep)

@@ -26,6 +26,8 @@ public:
     // The bent-wheel look: degrees about the wheel's vertical axis.
     static constexpr float kBentTyreYaw = 10.f;
     static constexpr float kWreckLifetime = 5.f;
+    // Seconds the wreck's fire takes to die down before the wreck goes.
+    static constexpr float kWreckFireDieDown = 1.5f;
 
     // One ramming hit, from the angle between the two forward axes and who was faster.
     struct RamHit {
@@ -35,11 +37,17 @@ public:
         bool perfect = false;     // the rear hit's extra sound
     };
     static RamHit RamDamage(int hitDamage, float angleDegrees, bool faster);
+    // The line under the player's hit banner, e.g. "YOU RAMMED SCRAP RUNNER".
+    static std::string WhoRammedWhom(const std::string& rammer, const std::string& rammed);
 
     bool doDestroyOnDead = true;
     engine::Event<> onDeathEvent;
     // Explosion template created where the vehicle died; empty for none.
     std::string Effect;
+    // What the hit banner calls this vehicle (content gives enemies their name).
+    std::string displayName;
+    // The paint its explosion's chunks take (alpha 0: the explosion's own ground colour).
+    glm::vec4 paintColour{0.f};
     float HP = 100.f;
     // The reward dropper on the same object, taken before the first frame; may be absent.
     engine::Ref<RewardOnDeath> rewardOnDeath;

@@ -29,6 +29,16 @@ public:
     virtual const engine::Ref<engine::Text>& HealthInfoObjectText() const = 0;
     virtual const engine::Ref<engine::GameObject>& DamageInfoObject() const = 0;
     virtual const engine::Ref<engine::Text>& DamageInfoObjectText() const = 0;
+    // Who rammed whom: a line under the hit banner, shown with a ram's banner only (a scene
+    // without one shows the banner alone).
+    virtual const engine::Ref<engine::GameObject>& DamageInfoWhoObject() const {
+        static const engine::Ref<engine::GameObject> none;
+        return none;
+    }
+    virtual const engine::Ref<engine::Text>& DamageInfoWhoText() const {
+        static const engine::Ref<engine::Text> none;
+        return none;
+    }
     // The health-kit button, whose animator pulses "low".
     virtual const engine::Ref<engine::GameObject>& HealthRecoveryButton() const = 0;
     virtual const engine::Ref<engine::GameObject>& EnemiesComingBar() const = 0;

@@ -22,7 +22,7 @@ namespace pkg::weapons {
 using namespace engine;
 
 namespace {
-constexpr float kTailOffset = 0.55f;  // where the exhaust sits behind the missile's origin
+constexpr float kTailOffset = 0.95f;  // where the exhaust sits behind the missile's origin
 
 glm::vec3 TurnTowards(const glm::vec3& from, const glm::vec3& to, float maxDegrees) {
     const float angle = AngleBetween(from, to);
@@ -125,19 +125,23 @@ void Missile::OnDespawn() {
 }
 
 GameObject* BuildMissile(GameObject* parent) {
-    static const MeshPtr body = Shapes::Cylinder(0.09f, 0.85f, 12);
-    static const MeshPtr nose = Shapes::Sphere(0.09f, 12, 8);
+    // Sized to read from the chase camera (a real one would be a speck): a white body with a red
+    // band and nose, dark fins, and a hot flame with a softer plume behind it.
+    static const MeshPtr body = Shapes::Cylinder(0.16f, 1.4f, 12);
+    static const MeshPtr nose = Shapes::Sphere(0.16f, 12, 8);
     static const MeshPtr box = Shapes::Box();
     static const MeshPtr glowMesh = Shapes::Sphere(0.5f, 10, 6);
-    static const MaterialPtr white = MakeLitMaterial({0.86f, 0.86f, 0.84f, 1.f}, 0.6f);
-    static const MaterialPtr red = MakeLitMaterial({0.8f, 0.12f, 0.08f, 1.f}, 0.5f);
+    static const MaterialPtr white = MakeLitMaterial({0.92f, 0.92f, 0.9f, 1.f}, 0.6f);
+    static const MaterialPtr red = MakeLitMaterial({0.86f, 0.12f, 0.08f, 1.f}, 0.5f);
     static const MaterialPtr dark = MakeLitMaterial({0.2f, 0.21f, 0.23f, 1.f}, 0.3f);
-    static const MaterialPtr glow = [] {
-        auto m = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1.f, 0.62f, 0.2f, 1.f));
-        m->emission = {0.6f, 0.35f, 0.1f};
+    auto additive = [](glm::vec4 colour, glm::vec3 emission) {
+        auto m = std::make_shared<Material>(ShaderKind::Unlit, colour);
+        m->emission = emission;
         m->blend = BlendMode::Additive;
         return m;
-    }();
+    };
+    static const MaterialPtr flame = additive({1.f, 0.85f, 0.45f, 1.f}, {0.8f, 0.55f, 0.2f});
+    static const MaterialPtr plume = additive({1.f, 0.45f, 0.12f, 0.7f}, {0.45f, 0.18f, 0.04f});
     auto part = [](const char* name, GameObject* p, MeshPtr mesh, MaterialPtr mat, glm::vec3 pos, glm::vec3 euler,
                    glm::vec3 scale) {
         GameObject* g = GameObject::Create(name, p);
@@ -149,11 +153,13 @@ GameObject* BuildMissile(GameObject* parent) {
     };
     GameObject* g = GameObject::Create("Missile", parent);
     part("Body", g, body, white, {0.f, 0.f, 0.f}, {90.f, 0.f, 0.f}, glm::vec3(1.f));
-    part("Nose", g, nose, red, {0.f, 0.f, 0.42f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.9f});
+    part("Band", g, body, red, {0.f, 0.f, 0.3f}, {90.f, 0.f, 0.f}, {1.06f, 0.12f, 1.06f});
+    part("Nose", g, nose, red, {0.f, 0.f, 0.7f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.9f});
     for (int i = 0; i < 4; ++i)
-        part("Fin", g, box, dark, {0.f, 0.f, -0.34f}, {0.f, 0.f, 45.f + 90.f * static_cast<float>(i)},
-             glm::vec3(0.f))->transform().SetLocalScale({0.02f, 0.34f, 0.2f});
-    part("Exhaust", g, glowMesh, glow, {0.f, 0.f, -0.52f}, {0.f, 0.f, 0.f}, {0.2f, 0.2f, 0.45f});
+        part("Fin", g, box, dark, {0.f, 0.f, -0.56f}, {0.f, 0.f, 45.f + 90.f * static_cast<float>(i)},
+             glm::vec3(0.f))->transform().SetLocalScale({0.035f, 0.62f, 0.34f});
+    part("Exhaust", g, glowMesh, flame, {0.f, 0.f, -0.86f}, {0.f, 0.f, 0.f}, {0.34f, 0.34f, 0.8f});
+    part("Plume", g, glowMesh, plume, {0.f, 0.f, -1.3f}, {0.f, 0.f, 0.f}, {0.55f, 0.55f, 1.5f});
     g->AddComponent<Missile>();
     g->AddComponent<Poolable>();
     return g;

@@ -55,18 +55,28 @@ GameObject* BuildTracer(GameObject* parent) {
 }
 
 GameObject* BuildMuzzleFlash(GameObject* parent) {
+    // Big and hot enough to see from behind the truck at a glance, with a soft glow around it.
     static const MeshPtr sphere = Shapes::Sphere(0.5f, 10, 6);
     static const MeshPtr box = Shapes::Box();
-    static const MaterialPtr core = Glow({1.f, 0.85f, 0.5f, 1.f}, {0.7f, 0.5f, 0.2f});
-    static const MaterialPtr petal = Glow({1.f, 0.55f, 0.15f, 0.9f}, {0.4f, 0.2f, 0.05f});
+    static const MaterialPtr core = Glow({1.f, 0.9f, 0.6f, 1.f}, {0.9f, 0.7f, 0.3f});
+    static const MaterialPtr petal = Glow({1.f, 0.6f, 0.18f, 0.95f}, {0.5f, 0.25f, 0.06f});
+    static const MaterialPtr halo = Glow({1.f, 0.55f, 0.2f, 0.35f}, {0.25f, 0.1f, 0.02f});
     GameObject* g = GameObject::Create("MuzzleFlash", parent);
-    Part("Core", g, sphere, core, {0.f, 0.f, 0.3f}, {0.32f, 0.32f, 0.8f});
-    Part("Petal A", g, box, petal, {0.f, 0.f, 0.1f}, {0.9f, 0.09f, 0.03f});
-    Part("Petal B", g, box, petal, {0.f, 0.f, 0.1f}, {0.09f, 0.9f, 0.03f});
-    Part("Spike", g, box, petal, {0.f, 0.f, 0.55f}, {0.07f, 0.07f, 1.f});
+    Part("Halo", g, sphere, halo, {0.f, 0.f, 0.35f}, {1.3f, 1.3f, 1.3f});
+    Part("Core", g, sphere, core, {0.f, 0.f, 0.4f}, {0.5f, 0.5f, 1.2f});
+    Part("Petal A", g, box, petal, {0.f, 0.f, 0.15f}, {1.4f, 0.13f, 0.04f});
+    Part("Petal B", g, box, petal, {0.f, 0.f, 0.15f}, {0.13f, 1.4f, 0.04f});
+    Part("Spike", g, box, petal, {0.f, 0.f, 0.8f}, {0.1f, 0.1f, 1.6f});
     g->AddComponent<MuzzleFlash>();
-    g->AddComponent<Poolable>()->lifetime = 0.07f;
+    g->AddComponent<Poolable>()->lifetime = 0.1f;
     return g;
+}
+
+constexpr glm::vec4 kGroundChunks{0.42f, 0.36f, 0.3f, 1.f};
+
+ParticleSystem* Chunks(GameObject& explosion) {
+    GameObject* c = explosion.FindChild("Chunks");
+    return c ? c->GetComponent<ParticleSystem>() : nullptr;
 }
 
 ParticleSettings OneBurst(ParticleSettings s, int count) {
@@ -122,10 +132,67 @@ GameObject* BuildExplosion(GameObject* parent) {
     smoke.startSpeed = {0.5f, 2.f};
     smoke.startColor = {0.25f, 0.24f, 0.24f, 1.f};
     GameObject::Create("Smoke", g)->AddComponent<ParticleSystem>(smoke);
+    // Chunks of what blew up, tumbling: ground-coloured for a missile in the dirt, painted like the
+    // car for a kill (TintExplosionDebris). Drawn only: headless runs keep their random stream.
+    if (!Engine::Get().Config().headless) {
+        ParticleSettings chunks = OneBurst(ParticlePresets::Sparks(), 18);
+        chunks.blend = ParticleBlend::Alpha;
+        chunks.look = ParticleLook::Square;
+        chunks.align = ParticleAlign::Billboard;
+        chunks.startColor = kGroundChunks;
+        chunks.colorOverLifetime.keys = {{0.f, glm::vec4(1.f)}, {0.8f, glm::vec4(1.f)}, {1.f, {1.f, 1.f, 1.f, 0.f}}};
+        chunks.startSize = {0.22f, 0.5f};
+        chunks.startSpeed = {6.f, 12.f};
+        chunks.startLifetime = {0.9f, 1.6f};
+        chunks.startRotation = {0.f, 360.f};
+        chunks.angularVelocity = {-400.f, 400.f};
+        chunks.gravityModifier = 1.6f;
+        chunks.drag = 0.4f;
+        chunks.maxParticles = 24;
+        GameObject::Create("Chunks", g)->AddComponent<ParticleSystem>(chunks);
+    }
     auto* src = g->AddComponent<AudioSource>();
     src->SetPlayOnAwake(false);
     src->SetSpatialBlend(1.f);
     src->SetDistances(8.f, 300.f);
+    g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
+    return g;
+}
+
+GameObject* BuildWreckFire(GameObject* parent) {
+    GameObject* g = GameObject::Create("WreckFire", parent);
+    // Flames licking up off the wreck: additive puffs that rise fast and burn out short.
+    ParticleSettings fire = ParticlePresets::Explosion();
+    fire.looping = true;
+    fire.duration = 1.f;
+    fire.bursts.clear();
+    fire.rateOverTime = 26.f;
+    fire.maxParticles = 40;
+    fire.shape = EmitShape::Sphere;
+    fire.radius = 0.9f;
+    fire.startLifetime = {0.45f, 0.8f};
+    fire.startSpeed = {0.3f, 1.2f};
+    fire.startSize = {0.9f, 1.6f};
+    fire.drag = 1.f;
+    fire.constantForce = {0.f, 4.f, 0.f};
+    fire.sizeOverLifetime.keys = {{0.f, 0.7f}, {0.4f, 1.f}, {1.f, 0.35f}};
+    fire.destroyWhenDone = false;
+    fire.playOnAwake = true;
+    g->AddComponent<ParticleSystem>(fire);
+    // Over it a black column that leans with the wind.
+    ParticleSettings smoke = ParticlePresets::Smoke();
+    smoke.rateOverTime = 9.f;
+    smoke.maxParticles = 40;
+    smoke.startColor = {0.12f, 0.11f, 0.11f, 1.f};
+    smoke.startSize = {1.4f, 2.4f};
+    smoke.startLifetime = {2.f, 3.f};
+    smoke.startSpeed = {1.5f, 2.5f};
+    smoke.destroyWhenDone = false;
+    smoke.playOnAwake = true;
+    GameObject* column = GameObject::Create("Smoke", g);
+    column->transform().SetLocalPosition({0.f, 1.f, 0.f});
+    column->AddComponent<ParticleSystem>(smoke);
+    g->AddComponent<WreckFire>();
     g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
     return g;
 }
@@ -163,6 +230,7 @@ void RegisterWeaponTemplates() {
     w.RegisterTemplate(kExplosionTemplate, BuildExplosion);
     w.RegisterTemplate(kTrailTemplate, BuildTrail);
     w.RegisterTemplate(kMissileTemplate, BuildMissile);
+    w.RegisterTemplate(kWreckFireTemplate, BuildWreckFire);
 }
 
 PoolManager* WeaponPool() {
@@ -176,6 +244,8 @@ PoolManager* WeaponPool() {
         pool->Register(kExplosionTemplate, {1, 32, true});
         pool->Register(kTrailTemplate, {1, 64, true});
         pool->Register(kMissileTemplate, {1, 48, true});
+        // A wreck burns 5 s and a busy arena has a few kills in that time.
+        pool->Register(kWreckFireTemplate, {0, 6, true});
     }
     return pool;
 }
@@ -209,9 +279,24 @@ GameObject* SpawnImpact(const glm::vec3& point, const glm::vec3& normal, bool me
 GameObject* SpawnExplosion(const glm::vec3& point) {
     static const std::string name(kExplosionTemplate);  // made once: Spawn takes a std::string
     GameObject* g = WeaponPool()->Spawn(name, point, glm::quat(1.f, 0.f, 0.f, 0.f));
-    if (g)
-        if (AudioClip* clip = WeaponClip("explosion")) g->GetComponent<AudioSource>()->PlayOneShot(clip);
+    if (!g) return g;
+    if (ParticleSystem* ps = Chunks(*g)) ps->settings.startColor = kGroundChunks;  // a kill may have painted them
+    if (AudioClip* clip = WeaponClip("explosion")) g->GetComponent<AudioSource>()->PlayOneShot(clip);
     return g;
+}
+
+GameObject* SpawnWreckFire(const glm::vec3& point, float seconds) {
+    if (Engine::Get().Config().headless) return nullptr;
+    static const std::string name(kWreckFireTemplate);  // made once: Spawn takes a std::string
+    GameObject* g = WeaponPool()->Spawn(name, point, glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (g) g->GetComponent<WreckFire>()->burnSeconds = seconds;
+    return g;
+}
+
+void TintExplosionDebris(GameObject& explosion, const glm::vec4& colour) {
+    // Lit a little, so dark paint still shows against the fireball.
+    if (ParticleSystem* ps = Chunks(explosion))
+        ps->settings.startColor = glm::vec4(glm::min(glm::vec3(colour) * 1.2f + 0.06f, glm::vec3(1.f)), 1.f);
 }
 
 GameObject* SpawnTrail(const glm::vec3& point) {
@@ -270,6 +355,15 @@ void Tracer::Update() {
         return;
     }
     Place();
+}
+
+// --- WreckFire ---
+
+void WreckFire::Update() {
+    const bool wasBurning = m_age < burnSeconds;
+    m_age += Time::DeltaTime();
+    if (wasBurning && m_age >= burnSeconds)
+        for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Stop();
 }
 
 // --- MuzzleFlash ---

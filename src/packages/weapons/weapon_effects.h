@@ -21,6 +21,7 @@ inline constexpr const char* kImpactTemplate = "weapons.Impact";
 inline constexpr const char* kExplosionTemplate = "weapons.Explosion";
 inline constexpr const char* kTrailTemplate = "weapons.MissileTrail";
 inline constexpr const char* kMissileTemplate = "weapons.Missile";
+inline constexpr const char* kWreckFireTemplate = "weapons.WreckFire";
 
 // The scene's pool manager with this package's templates registered and pooled.
 PoolManager* WeaponPool();
@@ -36,6 +37,12 @@ engine::GameObject* SpawnMuzzleFlash(engine::GameObject& muzzle, bool missile);
 engine::GameObject* SpawnImpact(const glm::vec3& point, const glm::vec3& normal, bool metal);
 // Fireball, flying debris and smoke, with the bang.
 engine::GameObject* SpawnExplosion(const glm::vec3& point);
+// Flames and a black smoke column on a wreck: burns `seconds`, then dies down and goes back to the
+// pool. Not in headless runs: nothing is drawn there, and its particles would draw on the seeded
+// random stream the runs replay.
+engine::GameObject* SpawnWreckFire(const glm::vec3& point, float seconds);
+// Paints an explosion's tumbling chunks the colour of what blew up (drawn runs only).
+void TintExplosionDebris(engine::GameObject& explosion, const glm::vec4& colour);
 // A smoke trail the caller moves along; Stop its particle system to let it fade and go back.
 engine::GameObject* SpawnTrail(const glm::vec3& point);
 
@@ -61,9 +68,21 @@ private:
     bool m_done = true;
 };
 
+class WreckFire : public engine::Component, public PoolListener {
+public:
+    float burnSeconds = 4.f;
+    void OnSpawn() override { m_age = 0.f; }
+
+protected:
+    void Update() override;
+
+private:
+    float m_age = 0.f;
+};
+
 class MuzzleFlash : public engine::Component, public PoolListener {
 public:
-    float life = 0.06f;
+    float life = 0.09f;
     float scale = 1.f;  // set after each spawn (missiles flash bigger)
     void OnSpawn() override;
 

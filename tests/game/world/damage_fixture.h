@@ -21,11 +21,12 @@ protected:
         MatchTest::SetUp();
         using engine::GameObject;
         UI& ui = reg->ui;
-        for (auto* o : {&ui.HealthInfoObject, &ui.DamageInfoObject, &ui.killPopUp}) {
+        for (auto* o : {&ui.HealthInfoObject, &ui.DamageInfoObject, &ui.DamageInfoWhoObject, &ui.killPopUp}) {
             *o = GameObject::Create("Widget");
             (*o)->SetActive(false);
         }
-        for (auto* t : {&ui.HealthInfoObjectText, &ui.DamageInfoObjectText, &ui.totalKillText, &ui.killPopUpText})
+        for (auto* t : {&ui.HealthInfoObjectText, &ui.DamageInfoObjectText, &ui.DamageInfoWhoText, &ui.totalKillText,
+                        &ui.killPopUpText})
             *t = GameObject::Create("Label")->AddComponent<engine::Text>();
         ui.healthImage = GameObject::Create("Health")->AddComponent<engine::Image>();
         lowAnim = ui.healthRecoveryButton->AddComponent<engine::Animator>();

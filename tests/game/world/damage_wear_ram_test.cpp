@@ -88,6 +88,7 @@ protected:
         enemy = Vehicle("Enemy");
         enemy->targetTag = "Player";
         enemy->hitDamage = 30;
+        enemy->displayName = "Scrap Runner";
     }
     // Both handlers run, as both vehicles of a contact get it.
     void Crash() {
@@ -117,6 +118,8 @@ TEST_F(RamTest, EachSideHitsTheOtherWithItsOwnDamageAndItsOwnSpeed) {
         player->HP = enemy->HP = 100.f;
         reg->ui.DamageInfoObject->SetActive(false);
         reg->ui.DamageInfoObjectText->SetText("");
+        reg->ui.DamageInfoWhoObject->SetActive(false);
+        reg->ui.DamageInfoWhoText->SetText("");
         pkg::fx::SoundEffects::ClearHistory();
         Drive(player, c.playerSpeed, 0.f);
         Drive(enemy, c.enemySpeed, c.enemyYaw);
@@ -128,8 +131,21 @@ TEST_F(RamTest, EachSideHitsTheOtherWithItsOwnDamageAndItsOwnSpeed) {
         if (!c.banner.empty()) {
             EXPECT_EQ(reg->ui.DamageInfoObjectText->Color(), c.colour);
         }
+        // The line under it names both sides, and only with a ram's banner.
+        EXPECT_EQ(reg->ui.DamageInfoWhoObject->ActiveInHierarchy(), !c.banner.empty());
+        EXPECT_EQ(TextOf(reg->ui.DamageInfoWhoText), c.banner.empty() ? "" : "YOU RAMMED SCRAP RUNNER");
         EXPECT_EQ(pkg::fx::SoundEffects::PlayCount("Perfect"), c.banner == "MAX DAMAGE" ? 1 : 0);
     }
+}
+
+TEST(WhoRammedWhom, NamesBothSidesInCapitalsWithStandInsForMissingNames) {
+    struct Case {
+        const char *rammer, *rammed, *line;
+    };
+    const Case cases[] = {{"YOU", "Scrap Runner", "YOU RAMMED SCRAP RUNNER"},
+                          {"Dust Devil", "you", "DUST DEVIL RAMMED YOU"},
+                          {"", "", "YOU RAMMED AN ENEMY"}};
+    for (const Case& c : cases) EXPECT_EQ(DamageManager::WhoRammedWhom(c.rammer, c.rammed), c.line) << c.rammed;
 }
 
 TEST_F(RamTest, TheBannerIsNotRewrittenWhileItShows) {

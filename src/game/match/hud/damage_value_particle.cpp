@@ -63,7 +63,7 @@ void DamageValueParticle::Apply(float t) {
     const float pop = std::clamp(t / 0.2f, 0.f, 1.f);
     v.scale = glm::vec2(0.4f + 0.9f * pop - 0.3f * std::clamp((t - 0.2f) / 0.15f, 0.f, 1.f));
     v.offset = {0.f, rise * (1.f - (1.f - t) * (1.f - t))};
-    v.alpha = t < 0.55f ? 1.f : std::max(0.f, 1.f - (t - 0.55f) / 0.45f);
+    v.alpha = t < 0.7f ? 1.f : std::max(0.f, 1.f - (t - 0.7f) / 0.3f);  // solid while it is read
     rt->SetEffect(this, v);
 }
 

@@ -14,6 +14,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
+#include <vector>
+
 namespace {
 
 void HideHealthBanner() {
@@ -31,6 +33,17 @@ void PickUp::Awake() {
         a->SetPlayOnAwake(false);
         m_audio = a;
     }
+}
+
+void PickUp::OnEnable() { s_live.push_back(this); }
+
+void PickUp::OnDisable() { std::erase(s_live, this); }
+
+void PickUp::OnDestroy() { std::erase(s_live, this); }
+
+bool PickUp::Collectible() const {
+    const auto* c = GetComponent<engine::Collider>();
+    return gameObject()->ActiveInHierarchy() && (!c || c->Enabled());
 }
 
 int PickUp::AmmoAmount() const { return static_cast<int>(healthValuePercentage * 100.f); }

@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+#include <vector>
+
 namespace engine {
 class AudioClip;
 class AudioSource;
@@ -32,11 +34,22 @@ public:
 
     void OnTriggerEnter(engine::Collider* other) override;
 
+    // The pickups active in the scene, so the HUD can point at the nearest ammunition without
+    // searching the scene every frame.
+    static const std::vector<PickUp*>& Live() { return s_live; }
+    bool IsAmmo() const { return pickUpType == PickUpType::Bullets || pickUpType == PickUpType::Missile; }
+    // Still there to be driven through (a collected one waits a second to go).
+    bool Collectible() const;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void Collect(engine::GameObject* truck);
 
     engine::Ref<engine::AudioSource> m_audio;
+    inline static std::vector<PickUp*> s_live;
 };
