@@ -94,7 +94,12 @@ Button* EmptyWeaponButton(GameObject* parent, const std::string& name, Icon icon
     slash->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, {d * 0.78f, 10.f});
     slash->transform().SetLocalEulerAngles({0.f, 0.f, 45.f});
     slash->raycastTarget = false;
-    CountBadge(b->gameObject(), d)->SetText("EMPTY");
+    Text* word = CountBadge(b->gameObject(), d);
+    word->SetText("EMPTY");
+    word->bestFit = true;  // the badge is sized for a count
+    word->maxSize = word->fontSize;
+    word->minSize = 18.f;
+    if (auto* badge = word->gameObject()->Parent()->GetComponent<RectTransform>()) badge->SetSizeDelta({d * 0.62f, 46.f});
     b->gameObject()->SetActive(false);
     *field = b->gameObject();
     return b;
@@ -185,11 +190,15 @@ void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
 
     // "No bullets": the word a fire press with nothing to fire gets, over the fire buttons.
     Image* noAmmo = Plate("noAmmoBanner", panel, HexColor(0x3A0D0D, 0.92f), 24);
-    Place(noAmmo, kBottomRight, kRight, {-40.f, 700.f}, {760.f, 80.f});
+    // Right of the ammo arrow, above the shield button.
+    Place(noAmmo, kBottomRight, kRight, {-40.f, 780.f}, {640.f, 80.f});
     IconImage("Icon", noAmmo->gameObject(), Icon::Warning, kGold)
         ->rectTransform()->Place(kLeft, kLeft, {16.f, 0.f}, {52.f, 52.f});
     ui.noAmmoText = Label("Text", noAmmo->gameObject(), GameController::kNoBulletsText, 40.f, kWhite);
     ui.noAmmoText->rectTransform()->Stretch({76.f, 0.f, 16.f, 0.f});
+    ui.noAmmoText->bestFit = true;
+    ui.noAmmoText->maxSize = 40.f;
+    ui.noAmmoText->minSize = 22.f;
     noAmmo->raycastTarget = false;
     noAmmo->gameObject()->AddComponent<Animator>()->AddRule({"", AnimWhen::OnEnable, 0, {UiAnim::PopIn, 0.25f}});
     noAmmo->gameObject()->AddComponent<DeactivateAfter>()->seconds = 1.8f;

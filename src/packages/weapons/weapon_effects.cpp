@@ -172,13 +172,15 @@ GameObject* BuildWreckFire(GameObject* parent) {
     fire.radius = 0.9f;
     fire.startLifetime = {0.45f, 0.8f};
     fire.startSpeed = {0.3f, 1.2f};
-    fire.startSize = {0.9f, 1.6f};
+    fire.startSize = {1.3f, 2.3f};
     fire.drag = 1.f;
-    fire.constantForce = {0.f, 4.f, 0.f};
+    fire.constantForce = {0.f, 5.f, 0.f};
     fire.sizeOverLifetime.keys = {{0.f, 0.7f}, {0.4f, 1.f}, {1.f, 0.35f}};
     fire.destroyWhenDone = false;
     fire.playOnAwake = true;
-    g->AddComponent<ParticleSystem>(fire);
+    GameObject* flames = GameObject::Create("Flames", g);
+    flames->transform().SetLocalPosition({0.f, 0.8f, 0.f});  // from the wreck's top, not the sand
+    flames->AddComponent<ParticleSystem>(fire);
     // Over it a black column that leans with the wind.
     ParticleSettings smoke = ParticlePresets::Smoke();
     smoke.rateOverTime = 9.f;
@@ -190,7 +192,7 @@ GameObject* BuildWreckFire(GameObject* parent) {
     smoke.destroyWhenDone = false;
     smoke.playOnAwake = true;
     GameObject* column = GameObject::Create("Smoke", g);
-    column->transform().SetLocalPosition({0.f, 1.f, 0.f});
+    column->transform().SetLocalPosition({0.f, 1.8f, 0.f});
     column->AddComponent<ParticleSystem>(smoke);
     g->AddComponent<WreckFire>();
     g->AddComponent<Poolable>()->despawnWhenParticlesDone = true;
