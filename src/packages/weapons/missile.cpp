@@ -22,7 +22,7 @@ namespace pkg::weapons {
 using namespace engine;
 
 namespace {
-constexpr float kTailOffset = 0.95f;  // where the exhaust sits behind the missile's origin
+constexpr float kTailOffset = 0.55f;  // where the smoke leaves, inside the flame
 
 glm::vec3 TurnTowards(const glm::vec3& from, const glm::vec3& to, float maxDegrees) {
     const float angle = AngleBetween(from, to);
