@@ -35,6 +35,8 @@ GameObject* Shatter(GameObject* obj, const ShatterOptions& o) {
     float total = 0.f;
     for (MeshRenderer* r : obj->GetComponentsInChildren<MeshRenderer>()) {
         if (!r->Enabled() || !r->mesh) continue;
+        // Glows (a muzzle flash riding on a gun, an exhaust) are light, not matter: they leave no chunks.
+        if (const MaterialPtr& m = r->SharedMaterial(); m && m->blend == BlendMode::Additive) continue;
         const Bounds b = r->WorldBounds();
         const float v = Volume(b);
         sources.push_back({b, r->SharedMaterial(), v});

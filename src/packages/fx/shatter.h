@@ -1,7 +1,7 @@
 #pragma once
 // Breaks an object into physical pieces: the object is hidden and chunks (boxes and wedges in the
 // materials of its mesh renderers, filling their bounds) fly apart outward and up, tumble, land,
-// and are removed after a while.
+// and are removed after a while. Additive (glowing) renderers are left out: a flash breaks into nothing.
 #include "engine/core/math.h"
 #include "engine/physics/layers.h"
 
