@@ -89,6 +89,28 @@ TEST_F(ShatterTest, NothingVisibleNothingToBreak) {
     EXPECT_EQ(pkg::fx::Shatter(nullptr), nullptr);
 }
 
+TEST_F(ShatterTest, AGlowRidingOnTheObjectLeavesNoChunks) {
+    // A big muzzle flash on the crate (additive, like every glow) must not turn into solid pieces.
+    engine::GameObject* crate = Crate();
+    auto flashMat = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, glm::vec4(1.f, 0.8f, 0.4f, 1.f));
+    flashMat->blend = engine::BlendMode::Additive;
+    engine::GameObject* flash = engine::GameObject::Create("Flash", crate);
+    flash->AddComponent<engine::MeshRenderer>(engine::Shapes::Sphere(3.f, 10, 6), flashMat);
+    pkg::fx::ShatterOptions o;
+    o.pieces = 10;
+    engine::GameObject* debris = pkg::fx::Shatter(crate, o);
+    ASSERT_NE(debris, nullptr);
+    ASSERT_EQ(debris->transform().ChildCount(), 10);
+    for (engine::Transform* t : debris->transform().Children()) {
+        EXPECT_NE(t->gameObject()->GetComponent<engine::MeshRenderer>()->SharedMaterial(), flashMat);
+        EXPECT_LT(t->Position().y, 1.3f) << "placed in the crate, not in the flash's bounds";
+    }
+    // A glow alone is nothing to break.
+    engine::GameObject* lone = engine::GameObject::Create("LoneFlash");
+    lone->AddComponent<engine::MeshRenderer>(engine::Shapes::Sphere(1.f, 10, 6), flashMat);
+    EXPECT_EQ(pkg::fx::Shatter(lone), nullptr);
+}
+
 TEST_F(ShatterTest, AThinPaneGivesFlatShards) {
     using namespace engine;
     GameObject* pane = GameObject::Create("Window");
