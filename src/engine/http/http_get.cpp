@@ -35,7 +35,13 @@ size_t Collect(char* data, size_t size, size_t n, void* user) {
     return bytes;
 }
 
-HttpResponse Perform(const HttpRequest& request, const HttpGetOptions& o) {
+// A POST when `upload` is given: its body and content type.
+struct Upload {
+    std::string body;
+    std::string contentType;
+};
+
+HttpResponse Perform(const HttpRequest& request, const HttpGetOptions& o, const Upload* upload) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -54,7 +60,13 @@ HttpResponse Perform(const HttpRequest& request, const HttpGetOptions& o) {
     // No Expect: 100-continue and no headers of our own.
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     curl_easy_setopt(c, CURLOPT_URL, request.Url().c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    if (upload) {
+        headers = curl_slist_append(headers, ("Content-Type: " + upload->contentType).c_str());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload->body.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, upload->body.data());
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000.f));
@@ -130,7 +142,9 @@ struct HttpWorkers {
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpGet(std::string url, HttpGetOptions options) {
+namespace {
+
+std::shared_ptr<HttpRequest> Start(std::string url, HttpGetOptions options, std::shared_ptr<const Upload> upload) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
     Context& ctx = Context::Get();
     if (const AppServices* app = ctx.Find<AppServices>(); app && app->Offline()) {
@@ -141,8 +155,21 @@ std::shared_ptr<HttpRequest> HttpGet(std::string url, HttpGetOptions options) {
     }
     HttpWorkers& pool = ctx.Slot<HttpWorkers>();
     pool.Reap();
-    pool.workers.push_back({std::thread([request, options] { request->Finish(Perform(*request, options)); }), request});
+    pool.workers.push_back(
+        {std::thread([request, options, upload] { request->Finish(Perform(*request, options, upload.get())); }), request});
     return request;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpGet(std::string url, HttpGetOptions options) {
+    return Start(std::move(url), options, nullptr);
+}
+
+std::shared_ptr<HttpRequest> HttpPost(std::string url, std::string body, std::string contentType, HttpGetOptions options) {
+    // Content types with line breaks would smuggle headers in.
+    std::erase_if(contentType, [](char ch) { return ch == '\r' || ch == '\n'; });
+    return Start(std::move(url), options, std::make_shared<const Upload>(Upload{std::move(body), std::move(contentType)}));
 }
 
 }  // namespace engine

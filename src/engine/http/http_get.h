@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET of text off the main thread: libcurl on a worker thread, with a whole-transfer timeout
+// HTTP GET (and POST) of text off the main thread: libcurl on a worker thread, with a whole-transfer timeout
 // and a size cap, so no answer, however slow, large, endless or broken, can hold up a frame. The
 // caller polls Done() (a timed sequence waits on it) and reads the response on its own thread.
 #include <atomic>
@@ -51,5 +51,9 @@ private:
 // its workers when it goes. An engine started offline sends nothing: the request is done at once
 // with an error.
 std::shared_ptr<HttpRequest> HttpGet(std::string url, HttpGetOptions options = {});
+// A POST of `body` as `contentType` on the same workers, with the same limits (the cap applies to
+// the answer) and the same offline rule.
+std::shared_ptr<HttpRequest> HttpPost(std::string url, std::string body, std::string contentType,
+                                      HttpGetOptions options = {});
 
 }  // namespace engine
