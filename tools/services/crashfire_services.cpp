@@ -1,7 +1,11 @@
 // The game's services server for development: serves the files of a folder (the ad flags, and the
 // promotion files) over plain HTTP on the loopback interface, so the game can be run against it by
 // hand or by a test. Query strings are ignored (the game appends the time to the flags address).
+// POST /analytics/events is the analytics collector (collector_route.h).
 //   crashfire_services --root tools/services/example --port 8080
+#include "collector_route.h"
+#include "event_collector.h"
+
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 
@@ -52,6 +56,12 @@ int main(int argc, char** argv) {
     cli.add_option("--root", root, "Folder whose files are served")->required()->check(CLI::ExistingDirectory);
     cli.add_option("--port", port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
     cli.add_option("--bind", bind, "Address to listen on (default 127.0.0.1: this machine only)");
+    std::string eventsFile, failWith = "500";
+    int failFirst = 0;
+    cli.add_option("--events", eventsFile, "JSON-lines file the collected analytics events are kept in (default: memory)");
+    cli.add_option("--fail-first", failFirst, "Fail the collector's first N batches on purpose")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fail-with", failWith, "How they fail: 500, reset (cut before reading) or lost-answer (kept, answer cut)")
+        ->check(CLI::IsMember({"500", "reset", "lost-answer"}));
     CLI11_PARSE(cli, argc, argv);
 
     std::error_code ec;
@@ -70,6 +80,11 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.set_keep_alive_max_count(10);
+    services::EventCollector collector(eventsFile);
+    services::CollectorFaults faults;
+    faults.remaining = failFirst;
+    services::ParseCollectorFault(failWith, faults.kind);
+    services::AddCollectorRoute(server, "/analytics/events", collector, faults, true);
     server.Get(".*", [&rootPath](const httplib::Request& req, httplib::Response& res) {
         const fs::path file = Resolve(rootPath, req.path);
         std::string body;
