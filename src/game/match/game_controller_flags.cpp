@@ -3,6 +3,8 @@
 #include "game/match/game_controller.h"
 
 #include "game/audio/sound_manger_gp.h"
+#include "game/engagement/game_analytics_controller.h"
+#include "game/progress/player_prefs_handler.h"
 #include "game/match/game_objects_container.h"
 #include "game/match/game_state_handler.h"
 #include "game/match/modes/flag_mode_handler.h"
@@ -101,6 +103,7 @@ int GameController::PlayerFlagRank() const {
 void GameController::AnnounceResults() {
     if (m_resultsAnnounced) return;
     m_resultsAnnounced = true;
+    if (GameAnalyticsController* ga = GameAnalyticsController::Instance()) ga->LevelCompleteEvent(PlayerPrefsHandler::SelectedMode(), 0, -1);
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     if (!reg) return;
     FlagModeHandler* handler = FlagModeHandler::Instance();

@@ -1,6 +1,7 @@
 // The win and fail sequences and the win panel's buttons.
 #include "game/ads/show_ads_controller.h"
 #include "game/audio/sound_manger_gp.h"
+#include "game/engagement/game_analytics_controller.h"
 #include "game/match/build_settings.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -176,6 +177,7 @@ void GameController::LevelWin() {
     if (m_levelWinRaised || !state) return;
     m_levelWinRaised = true;
     state->isLevelWinCalledFlag = true;
+    if (GameAnalyticsController* ga = GameAnalyticsController::Instance()) ga->LevelCompleteEvent(PlayerPrefsHandler::SelectedMode(), 0, PlayerPrefsHandler::SelectedLevel());
     ClearFireButtons(*state);
     if (state->recoveryHealthPanelPopUpFlag) {
         if (GameObjectsContainer* reg = GameObjectsContainer::Instance()) SetActive(reg->ui.recoverHealthPannel, false);
@@ -188,6 +190,7 @@ void GameController::LevelWin() {
 void GameController::LevelFail() {
     GameStateHandler* state = GameStateHandler::Instance();
     if (!state || state->isLevelFailedCalledFlag) return;
+    if (GameAnalyticsController* ga = GameAnalyticsController::Instance()) ga->LevelFailEvent(PlayerPrefsHandler::SelectedMode(), 0, PlayerPrefsHandler::SelectedLevel());
     // In flag mode the flag-mode handler hides its flag and opponents from this event.
     onLevelFail.Invoke();
     ClearFireButtons(*state);

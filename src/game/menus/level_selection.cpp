@@ -2,6 +2,8 @@
 
 #include "game/menus/achievements_manager.h"
 
+#include "game/engagement/game_analytics_controller.h"
+
 #include "engine/core/game_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
@@ -29,7 +31,7 @@ void LevelSelection::SelectLevel(int i) {
 }
 
 void LevelSelection::Play() {
-    // The level-start analytics event is reported here once the analytics controller exists.
+    if (GameAnalyticsController* ga = GameAnalyticsController::Instance()) ga->LevelStartEvent(PlayerPrefsHandler::SelectedMode(), 0, PlayerPrefsHandler::SelectedLevel());
     MainMenu* menu = MainMenu::Instance();
     if (SceneLoader* loader = menu ? menu->loadingPanel.Get() : nullptr) {
         loader->sceneName_s = Constants::gamePlayName;

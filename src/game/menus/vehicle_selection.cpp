@@ -3,6 +3,7 @@
 #include "game/menus/achievements_manager.h"
 
 #include "game/audio/sound_manager.h"
+#include "game/engagement/game_analytics_controller.h"
 #include "game/loading/scene_loader.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
@@ -141,7 +142,7 @@ void VehicleSelection::BuyVehicle() {
     if (SoundManager* s = SoundManager::instance.Get()) s->PlayOneShotClip(s->purchaseClip);
     if (currentVehicle == 4) AchievementsManager::Mark(2);
     ShowStatus();
-    // The purchase is reported to analytics here once that service exists.
+    GameAnalyticsController::VehicleBought(PlayerPrefsHandler::LevelsCompleted(), engine::Prefs::GetInt(Data_Container::coinsKey, 0), currentVehicle);
 }
 
 void VehicleSelection::Continue() {
