@@ -84,6 +84,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return content::IsServicesUrl(text) ? std::string() : "expected an http:// or https:// address, got " + text;
             },
             "URL"));
+    cli.add_option("--analytics-url", o.analyticsUrl, "Address the analytics events are posted to, e.g. http://127.0.0.1:8080/analytics/events")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return content::IsServicesUrl(text) ? std::string() : "expected an http:// or https:// address, got " + text;
+            },
+            "URL"));
 
     cli.add_flag("--automation", o.automation, "Take QA commands as JSON lines on standard input (docs/automation.md)");
     cli.add_option("--automation-port", o.automationPort, "Also take them on this 127.0.0.1 port (0: any free port)")

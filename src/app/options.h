@@ -17,6 +17,7 @@ struct Options {
     double seconds = -1;      // stop after this many unscaled seconds
     bool offline = false;     // no internet: no request is sent
     std::string servicesUrl;  // replaces the deployment settings' services address (http/https)
+    std::string analyticsUrl;  // replaces the deployment settings' analytics address (http/https)
     long long clockOffset = 0;  // seconds added to the wall clock that date-based features read
     std::string report;       // "json" or empty
     int windowWidth = 1280;

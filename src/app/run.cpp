@@ -72,6 +72,7 @@ int Run(const Options& o) {
     if (o.adsLatency >= 0.f) ads->OverrideLatency(o.adsLatency);
     ads->SetOffline(o.offline);
     if (!o.servicesUrl.empty()) content::SetServicesUrlOverride(eng, o.servicesUrl);
+    if (!o.analyticsUrl.empty()) content::SetAnalyticsUrlOverride(eng, o.analyticsUrl);
 
     try {
         content::RegisterAll(eng);

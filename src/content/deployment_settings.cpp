@@ -24,6 +24,10 @@ struct ServicesUrlOverride {
     std::optional<std::string> url;
 };
 
+struct AnalyticsUrlOverride {
+    std::optional<std::string> url;
+};
+
 struct Fault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -82,6 +86,11 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file) {
                 if (!value.is_number_unsigned() || value.get<uint64_t>() < 1 || value.get<uint64_t>() > kMaxResponseCap)
                     throw Fault("expected a whole number from 1 to " + std::to_string(kMaxResponseCap));
                 s.maxResponseBytes = static_cast<size_t>(value.get<uint64_t>());
+            } else if (key == "analyticsUrl") {
+                if (!value.is_string()) throw Fault("expected a string");
+                s.analyticsUrl = value.get<std::string>();
+                if (!s.analyticsUrl.empty() && !IsServicesUrl(s.analyticsUrl))
+                    throw Fault("expected an http:// or https:// address or \"\"");
             } else {
                 throw Fault("unknown setting");
             }
@@ -96,10 +105,14 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file) {
 
 void SetServicesUrlOverride(engine::Engine& e, std::string url) { e.Slot<ServicesUrlOverride>().url = std::move(url); }
 
+void SetAnalyticsUrlOverride(engine::Engine& e, std::string url) { e.Slot<AnalyticsUrlOverride>().url = std::move(url); }
+
 DeploymentSettings CurrentDeploymentSettings() {
     DeploymentSettings s = LoadDeploymentSettings(Db().dataDir / "deployment.json");
     if (const ServicesUrlOverride* o = engine::Context::Get().Find<ServicesUrlOverride>(); o && o->url)
         s.servicesUrl = *o->url;
+    if (const AnalyticsUrlOverride* o = engine::Context::Get().Find<AnalyticsUrlOverride>(); o && o->url)
+        s.analyticsUrl = *o->url;
     return s;
 }
 

@@ -19,6 +19,9 @@ struct DeploymentSettings {
     std::string adFlagsPath = "ad_flags.json?time=";
     float requestTimeoutSeconds = 10.f;
     std::size_t maxResponseBytes = 64 * 1024;
+    // Where analytics events are posted (the collector's whole address); empty: they stay on the
+    // device, in the outbox and analytics.jsonl.
+    std::string analyticsUrl;
 };
 
 // Reads the file; on any fault logs "deployment settings: <file>: <field>: <what>" and returns the
@@ -31,6 +34,8 @@ bool IsServicesUrl(const std::string& url);
 
 // `--services-url`: replaces the file's base address for this engine's run.
 void SetServicesUrlOverride(engine::Engine& e, std::string url);
+// `--analytics-url`: replaces the file's analytics address for this engine's run.
+void SetAnalyticsUrlOverride(engine::Engine& e, std::string url);
 // The settings this run uses: data/deployment.json with the override applied.
 DeploymentSettings CurrentDeploymentSettings();
 

@@ -3,6 +3,7 @@
 // player's input, and the gameplay controller last (it starts the match when it wakes, so
 // everything it reaches must exist before it).
 #include "content/ad_services.h"
+#include "content/analytics_services.h"
 #include "game/ads/ad_panel_components.h"
 #include "content/content.h"
 #include "content/gameplay/gameplay_content.h"
@@ -101,6 +102,7 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
 
 void BuildGameplayScene(bool freeDrive) {
     EnsureAdServices();
+    BuildAnalyticsController();
     // Banners stay off the screen while a match runs.
     BuildBannerVisibility(false);
     // Shots, blasts and wrecks come from the weapon pool: have it (and its templates) from the start.

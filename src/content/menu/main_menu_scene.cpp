@@ -1,4 +1,5 @@
 #include "content/ad_services.h"
+#include "content/analytics_services.h"
 #include "content/menu/ad_panels.h"
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
@@ -26,6 +27,7 @@ void BuildMainMenuScene() {
     // The ad gate and its adapters start up before the menu shows, so its buttons find them on a
     // first start; they outlive the scene, and the match's scene then makes no second copy.
     EnsureAdServices();
+    BuildAnalyticsController();
     BuildMenuSounds();
 
     MainMenu* menu = GameObject::Create("MainMenu")->AddComponent<MainMenu>();
