@@ -3,6 +3,7 @@
 #include "engine/store/outbox.h"
 
 #include "engine/core/log.h"
+#include "engine/store/background_checkpointer.h"
 
 #include <sqlite3.h>
 
@@ -95,7 +96,15 @@ public:
             Reset r{st};
             rc = sqlite3_bind_text64(st, 1, body.data(), body.size(), SQLITE_STATIC, SQLITE_UTF8);
             if (rc == SQLITE_OK) rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE) return sqlite3_last_insert_rowid(m_db);
+            if (rc == SQLITE_DONE) {
+                // The store folds the journal only after its own writes; a session that writes
+                // little else must not grow it without end.
+                if (++m_appendsSinceCheckpoint >= kAppendsPerCheckpoint) {
+                    m_appendsSinceCheckpoint = 0;
+                    m_checkpointer->Request();
+                }
+                return sqlite3_last_insert_rowid(m_db);
+            }
         }
         // After the statement is reset: Fail finalizes it.
         Fail("append", rc);
@@ -147,6 +156,7 @@ public:
 
 private:
     enum { kInsert, kSelect, kDelete, kCountRows, kBegin, kCommit, kCount };
+    static constexpr int kAppendsPerCheckpoint = 200;
 
     int Step(int which) {
         Reset r{m_st[which]};
@@ -179,6 +189,7 @@ private:
     }
 
     void Close() {
+        m_checkpointer.reset();
         for (auto& st : m_st) {
             sqlite3_finalize(st);
             st = nullptr;
@@ -193,6 +204,8 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st[kCount] = {};
     std::unique_ptr<MemoryOutbox> m_fallback;
+    std::unique_ptr<store_detail::BackgroundCheckpointer> m_checkpointer = std::make_unique<store_detail::BackgroundCheckpointer>(m_file);
+    int m_appendsSinceCheckpoint = 0;
 };
 
 bool ValidName(const std::string& name) {

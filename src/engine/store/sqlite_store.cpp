@@ -1,6 +1,7 @@
 // The store on SQLite: one row per key in `prefs`, each setter its own autocommit transaction.
 // When the file cannot be written the store carries on in memory, over what it could read.
 #include "engine/core/log.h"
+#include "engine/store/background_checkpointer.h"
 #include "engine/store/sqlite_open.h"
 #include "engine/store/store.h"
 
@@ -14,64 +15,12 @@
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+using store_detail::BackgroundCheckpointer;
 
 // Resets a cached statement when a call is done with it, however it leaves.
 struct Using {
     sqlite3_stmt* st;
     ~Using() { sqlite3_reset(st); }
-};
-
-// Folds the journal into the file on its own connection and thread, so the fsync that a checkpoint
-// costs (~10 ms) never lands on a frame. Writers go on while it runs (WAL).
-class BackgroundCheckpointer {
-public:
-    explicit BackgroundCheckpointer(const fs::path& file) : m_file(file) {
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~BackgroundCheckpointer() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_cv.notify_one();
-        m_thread.join();
-    }
-    void Request() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_requested = true;
-        }
-        m_cv.notify_one();
-    }
-
-private:
-    void Run() {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            db = nullptr;
-        } else {
-            sqlite3_busy_timeout(db, 50);
-        }
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_cv.wait(lock, [this] { return m_quit || m_requested; });
-            if (m_quit) break;
-            m_requested = false;
-            lock.unlock();
-            // Passive: takes what it can without waiting on the game's writes.
-            if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            lock.lock();
-        }
-        sqlite3_close_v2(db);
-    }
-
-    fs::path m_file;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_requested = false;
-    bool m_quit = false;
 };
 
 class SqliteStore final : public Store {
