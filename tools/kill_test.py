@@ -9,6 +9,10 @@ same data folder, checking the progress store after every kill:
   down or vanish from one kill to the next;
 - every career win the run logged before it was killed is in the store (the win panel is logged
   only after the win has been stored, so a logged win missing from the store is a lost commit);
+- analytics: every whole line of analytics.jsonl is an event, their seq numbers rise, no line
+  ever vanishes, the outbox's events are in the mirror once a later run has started its analytics
+  (it catches up a kill between the two writes), and every decided match the runs logged left its
+  complete or fail event (written before the match is logged);
 - the game neither exited by itself nor logged an error.
 
     python3 tools/kill_test.py                          # 1000 kills, build/crashfire
@@ -20,6 +24,7 @@ library only.
 """
 import argparse
 import glob
+import json
 import os
 import random
 import re
@@ -39,6 +44,10 @@ GROWING = re.compile(r"^(LevelsCompleted|UnlockLevel\d*|Vehicle\d+)$")
 MATCH = re.compile(r"\bmatch \d+: mode (\d+) level (\d+) truck \d+: (win|fail)\b")
 # Logged once the engine, and with it the store, is up.
 STARTED = re.compile(r"\] content: ")
+# Logged once the analytics SDK has opened its outbox and caught its mirror up.
+ANALYTICS_STARTED = re.compile(r"\] analytics: started, ")
+MIRROR = "analytics.jsonl"
+OUTBOX = "outbox_analytics"
 ERROR = re.compile(r"\[(error|critical)\]")
 
 
@@ -84,6 +93,78 @@ def read_store(data_dir, scratch):
     return None, rows
 
 
+def read_outbox(scratch):
+    """The analytics outbox's events (seq -> id) in the copy read_store made; empty when none."""
+    copy = os.path.join(scratch, STORE)
+    out = {}
+    if not os.path.exists(copy):
+        return out
+    db = sqlite3.connect(copy, isolation_level=None)
+    try:
+        if db.execute("SELECT 1 FROM sqlite_master WHERE name = ?", (OUTBOX,)).fetchone():
+            for seq, body in db.execute(f"SELECT seq, body FROM {OUTBOX}"):
+                try:
+                    out[seq] = json.loads(body)
+                except ValueError:
+                    out[seq] = None
+    finally:
+        db.close()
+    return out
+
+
+def read_mirror(data_dir):
+    """(problems, events): the whole lines of analytics.jsonl as events; a cut last line is left for the
+    next start to drop."""
+    path = os.path.join(data_dir, MIRROR)
+    if not os.path.exists(path):
+        return [], []
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    problems, events = [], []
+    for n, line in enumerate(text.split("\n")[:-1], 1):
+        try:
+            e = json.loads(line)
+        except ValueError:
+            e = None
+        if not isinstance(e, dict) or not isinstance(e.get("id"), str) or not isinstance(e.get("seq"), int):
+            problems.append(f"{MIRROR} line {n} is not an event: {line[:80]!r}")
+            continue
+        if events and e["seq"] <= events[-1]["seq"]:
+            problems.append(f"{MIRROR} line {n}: seq {e['seq']} after {events[-1]['seq']}")
+        events.append(e)
+    return problems, events
+
+
+class EventBook:
+    """What the analytics checks carry from one kill to the next."""
+
+    def __init__(self):
+        self.mirrored = set()  # ids in the mirror at the last check
+        self.waiting = set()   # ids in the outbox at the last check
+        self.matches = 0       # decided matches logged by all runs so far
+
+    def check(self, data_dir, scratch, run_started_analytics, matches_logged):
+        found, events = read_mirror(data_dir)
+        ids = {e["id"] for e in events}
+        outbox = read_outbox(scratch)
+        if any(v is None for v in outbox.values()):
+            found.append("the outbox holds a record that is not JSON")
+        waiting = {e["id"] for e in outbox.values() if isinstance(e, dict) and "id" in e}
+        lost = self.mirrored - ids
+        if lost:
+            found.append(f"{len(lost)} event lines vanished from {MIRROR}")
+        missing = self.waiting - ids
+        if run_started_analytics and missing:
+            found.append(f"{len(missing)} outbox events never reached {MIRROR} after a start")
+        self.matches += matches_logged
+        outcomes = {e["id"] for e in events + list(outbox.values())
+                    if isinstance(e, dict) and e.get("status") in ("complete", "fail")}
+        if len(outcomes) < self.matches:
+            found.append(f"{self.matches} matches were logged but only {len(outcomes)} outcome events were written")
+        self.mirrored, self.waiting = ids, waiting
+        return found
+
+
 def moved_aside(data_dir):
     return set(glob.glob(os.path.join(glob.escape(data_dir), STORE + ".corrupt-*")))
 
@@ -120,6 +201,8 @@ class Result:
         self.violations = []
         self.final = {}
         self.interrupted = False
+        self.analytics_started = False  # of the last run
+        self.matches_logged = 0         # of the last run
 
 
 def run_and_kill(cmd, data_dir, game_seed, delay, res):
@@ -143,6 +226,8 @@ def run_and_kill(cmd, data_dir, game_seed, delay, res):
     res.kills += 1
 
     career_wins = []
+    res.analytics_started = any(ANALYTICS_STARTED.search(line) for line in out.lines)
+    res.matches_logged = sum(1 for line in out.lines if MATCH.search(line))
     for line in out.lines:
         if STARTED.search(line):
             res.started += 1
@@ -164,6 +249,7 @@ def kill_test(cmd, data_dir, kills, seed, lo, hi, say=lambda s: None, progress_e
     scratch = tempfile.mkdtemp(prefix="kill-test-copy-")
     aside = moved_aside(data_dir)
     prev, had_store = {}, os.path.exists(os.path.join(data_dir, STORE))
+    book = EventBook()
     try:
         for n in range(1, kills + 1):
             delay = rng.uniform(lo, hi)
@@ -188,6 +274,7 @@ def kill_test(cmd, data_dir, kills, seed, lo, hi, say=lambda s: None, progress_e
                 if rows != prev:
                     res.wrote += 1
                 prev = rows
+                found += book.check(data_dir, scratch, res.analytics_started, res.matches_logged)
             for v in found:
                 res.violations.append(f"kill {n} (game seed {game_seed}, {delay:.2f} s): {v}")
                 say("VIOLATION " + res.violations[-1])
@@ -212,7 +299,8 @@ def summary(res, seed, lo, hi, seconds):
         ("store at the end", f"LevelsCompleted {grow.get('LevelsCompleted', 0)}, UnlockLevel "
                              f"{grow.get('UnlockLevel', 1)}, trucks owned besides truck 0: {trucks or 'none'}"),
         ("checked after every kill", "integrity_check ok; nothing moved aside; LevelsCompleted, UnlockLevel "
-                                     "and Vehicle<i> never lower; every logged career win stored; no exit or "
+                                     "and Vehicle<i> never lower; every logged career win stored; analytics "
+                                     "events whole, in order, none lost, one per logged match; no exit or "
                                      "error of the game's own"),
         ("violations", len(res.violations)),
         ("wall time", f"{seconds:.0f} s"),
@@ -245,10 +333,22 @@ def fake_game(mode, args):
         sys.stderr.write(f"[00:00:00.000] [{level}] {text}\n")
         sys.stderr.flush()
 
+    db.execute(f"CREATE TABLE IF NOT EXISTS {OUTBOX} (seq INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL)")
+    mirror = os.path.join(data_dir, MIRROR)
+
+    def event(status, mirrored=True):
+        body = json.dumps({"id": f"fake-{time.time_ns()}", "category": "progression", "status": status})
+        seq = db.execute(f"INSERT INTO {OUTBOX} (body) VALUES (?)", (body,)).lastrowid
+        if mirrored:
+            with open(mirror, "a") as f:
+                f.write('{"seq":%d,' % seq + body[1:] + "\n")
+
     run = get("FakeRuns", 0) + 1
     put("FakeRuns", run)
     log("info", "content: stand-in")
+    log("info", "analytics: started, 0 events waiting")
     if mode == "good" or run == 1:
+        event("complete")
         done = get("LevelsCompleted", 0)
         put("UnlockLevel", done + 2)
         put("LevelsCompleted", done + 1)
@@ -267,6 +367,18 @@ def fake_game(mode, args):
     elif mode == "moves-aside":
         db.close()
         os.rename(path, path + ".corrupt-20260101-000000")
+    elif mode == "loses-event":
+        done = get("LevelsCompleted", 0)
+        put("UnlockLevel", done + 2)
+        put("LevelsCompleted", done + 1)
+        log("info", f"match {run}: mode 0 level {done} truck 0: win (3 of 3 kills)")
+    elif mode == "drops-line":
+        with open(mirror) as f:
+            lines = f.readlines()
+        with open(mirror, "w") as f:
+            f.writelines(lines[1:])
+    elif mode == "never-mirrors":
+        event("start", mirrored=False)
     elif mode == "exits":
         sys.exit(1)
     elif mode == "logs-error":
@@ -282,6 +394,9 @@ SELF_TEST = [
     ("unstored-win", "a win of career level 7 was logged but UnlockLevel is 2"),
     ("damages", "cannot read progress.db"),
     ("moves-aside", "moved aside as damaged"),
+    ("loses-event", "2 matches were logged but only 1 outcome events were written"),
+    ("drops-line", "1 event lines vanished from analytics.jsonl"),
+    ("never-mirrors", "1 outbox events never reached analytics.jsonl after a start"),
     ("exits", "exited by itself with code 1"),
     ("logs-error", "the game logged"),
 ]
@@ -291,7 +406,7 @@ def self_test():
     failed = 0
     for mode, expect in SELF_TEST:
         with tempfile.TemporaryDirectory(prefix="kill-test-self-") as d:
-            res = kill_test([sys.executable, os.path.abspath(__file__), "--fake-game", mode], d, 2, 1, 1.0, 1.0)
+            res = kill_test([sys.executable, os.path.abspath(__file__), "--fake-game", mode], d, 3, 1, 1.0, 1.0)
         got = res.violations
         ok = (not got) if expect is None else any(expect in v for v in got)
         failed += not ok

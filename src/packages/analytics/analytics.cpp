@@ -159,8 +159,10 @@ void Analytics::Configure(AnalyticsSettings settings) {
 void Analytics::Start() {
     if (m_started) return;
     m_started = true;
-    m_impl->Log();
+    const size_t waiting = m_impl->Log().Outbox().Size();
     m_impl->maybeWaiting = true;
+    engine::Log::Info("analytics: started, {} events waiting{}", waiting,
+                      m_settings.uploadUrl.empty() ? " (no upload address: they stay on the device)" : "");
     // Joined between frames, never while the loop walks its systems.
     engine::Context::Get().Queue().Post([impl = m_impl.get()] {
         if (impl->registered) return;
