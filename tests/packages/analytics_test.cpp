@@ -200,6 +200,36 @@ TEST_F(AnalyticsTest, FailedFirstTriesAreRetriedLaterAndLaterAndEachIdArrivesOnc
     }
 }
 
+// Answers that are not the collector's success: a 200 page of something else is a failed try (the
+// batch stays and goes again); a refusal for good (a 4xx) drops the batch, logged, so it cannot
+// hold up the events after it.
+TEST_F(AnalyticsTest, OnlyTheCollectorsOwnAnswerRemovesABatchAndARefusedOneIsDropped) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool dropped;
+    };
+    for (const Case& c : {Case{"a portal's page", 200, "<html>sign in to the wifi</html>", false},
+                          Case{"a 200 of other JSON", 200, "{\"ok\":true}", false},
+                          Case{"refused", 400, "{\"error\":\"no\"}", true}, Case{"throttled", 429, "", false}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LoopbackCollector collector;
+        collector.AnswerNextWith(1, c.status, c.body);
+        const size_t before = Sdk().Waiting();
+        WriteSome(3);
+        Upload(collector.Url());
+        ASSERT_TRUE(FramesUntil([&] { return Sdk().Stats().batchesSent >= 1 && !Sdk().Stats().inFlight; }));
+        WriteSome(2);
+        ASSERT_TRUE(FramesUntil([&] { return Sdk().Waiting() == 0; }));
+        EXPECT_EQ(collector.Ids().size(), c.dropped ? 2u : before + 5) << "the first batch " << (c.dropped ? "dropped" : "sent again");
+        EXPECT_EQ(m_log.Count("refused", engine::LogLevel::Error), c.dropped ? 1 : 0);
+        EXPECT_EQ(Sdk().Stats().failures, c.dropped ? 0 : 1);
+        m_log.Clear();
+    }
+}
+
 // The game goes while a batch is with the collector, unanswered: the events stay in the outbox and
 // the next start sends them; a batch the collector kept before the game went arrives once.
 TEST_F(AnalyticsTest, AnUploadAbandonedMidwayIsSentAgainFromTheOutboxAfterARestart) {

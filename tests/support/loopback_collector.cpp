@@ -26,6 +26,9 @@ struct LoopbackCollector::Impl {
     bool hold = false;
     bool stopping = false;
     int held = 0;
+    int answersLeft = 0;
+    int answerStatus = 200;
+    std::string answerBody;
 };
 
 LoopbackCollector::LoopbackCollector() : m_impl(std::make_unique<Impl>()) {
@@ -34,6 +37,12 @@ LoopbackCollector::LoopbackCollector() : m_impl(std::make_unique<Impl>()) {
     impl.server.set_pre_routing_handler([&impl](const httplib::Request&, httplib::Response& res) {
         ++impl.batches;
         std::unique_lock lock(impl.mutex);
+        if (impl.answersLeft > 0) {
+            --impl.answersLeft;
+            res.status = impl.answerStatus;
+            res.set_content(impl.answerBody, "text/html");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (!impl.hold) return httplib::Server::HandlerResponse::Unhandled;
         ++impl.held;
         impl.cv.wait_for(lock, std::chrono::minutes(1), [&] { return !impl.hold || impl.stopping; });
@@ -67,6 +76,13 @@ void LoopbackCollector::FailNext(int tries, CollectorFailure how) {
                           : how == CollectorFailure::Reset   ? services::CollectorFault::Reset
                                                              : services::CollectorFault::LostAnswer;
     m_impl->faults.remaining = tries;
+}
+
+void LoopbackCollector::AnswerNextWith(int tries, int status, std::string body) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->answersLeft = tries;
+    m_impl->answerStatus = status;
+    m_impl->answerBody = std::move(body);
 }
 
 void LoopbackCollector::Hold(bool hold) {

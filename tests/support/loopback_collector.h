@@ -21,6 +21,8 @@ public:
     // http://127.0.0.1:<port>/analytics/events
     std::string Url() const;
     void FailNext(int tries, CollectorFailure how);
+    // The next `tries` batches get this answer instead, unkept (a captive portal's 200 page, a 400).
+    void AnswerNextWith(int tries, int status, std::string body);
     // While held, batches wait in the server unanswered and unkept (at most a minute), then get a 503.
     void Hold(bool hold);
     int Held() const;
