@@ -144,6 +144,8 @@ std::vector<Case> Cases() {
         {"enemies in free drive", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["groups"] = json::array(); return "groups"; }), "free drive has no enemies"},
         {"coins in free drive", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["coins"] = json::array(); return "coins"; }), "free drive pays nothing"},
         {"free drive without a spawn", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j.erase("playerPosition"); return "playerPosition"; }), "missing"},
+        {"a held spin that flips", "levels/free_drive.json", Edit("levels/free_drive.json", [](json& j) { j["heldSpin"]["stuntType"] = 4; return "heldSpin.stuntType"; }), "a held spin is flat"},
+        {"a held spin in a career level", "levels/career_05.json", Edit("levels/career_05.json", [](json& j) { j["heldSpin"] = json::object(); return "heldSpin"; }), "unknown"},
         {"free drive missing", "levels/free_drive.json", [](const fs::path& d) { fs::remove(d / "levels/free_drive.json"); return ""; }, "cannot open"},
         {"unknown opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][1]["car"] = "tank"; return "flagMode.m_Prefabs[1].car"; }), "no enemy kind \"tank\""},
         {"nameless opponent", "levels/flags.json", Edit("levels/flags.json", [](json& j) { j["flagMode"]["m_Prefabs"][0]["m_name"] = ""; return "flagMode.m_Prefabs[0].m_name"; }), "must not be empty"},

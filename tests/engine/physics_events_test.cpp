@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 using namespace engine;
 using testing_support::ContactRecorder;
@@ -301,4 +302,71 @@ TEST_F(PhysicsTest, ChangingAnObjectsLayerChangesWhatItCollidesWith) {
     wreck->SetLayer(Layers::DeadVehicle);
     StepFor(1.f);
     EXPECT_LT(wreck->transform().Position().y, -1.f);
+}
+
+// Two carts sweep along x on parallel tracks, each carrying a sensor past a sleeping ball, a static
+// wall, a static trigger zone and, late in the run, a box put straight onto its path. One sensor is
+// a plain riding trigger, the other a body sensor: the body sensor must see the bodies on exactly
+// the steps the plain one does (waking from far away, and on the very step a body lands on it),
+// and never the static things.
+TEST_F(PhysicsTest, ABodySensorSeesTheBodiesAPlainTriggerSeesOnTheSameStepsAndNothingStatic) {
+    struct Track {
+        GameObject* cart;
+        Rigidbody* drop;
+        ContactRecorder* log;
+    };
+    auto build = [](float z, bool bodySensor) {
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform().SetPosition({0.f, -0.5f, z});
+        ground->AddComponent<BoxCollider>()->SetSize({200.f, 1.f, 20.f});
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform().SetPosition({12.f, 0.5f, z});
+        ball->AddComponent<Rigidbody>();
+        ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform().SetPosition({24.f, 1.f, z + 2.f});
+        wall->AddComponent<BoxCollider>()->SetSize({1.f, 2.f, 1.f});
+        Trigger({32.f, 1.f, z - 2.f}, glm::vec3(1.f));
+        GameObject* drop = GameObject::Create("Drop");
+        drop->transform().SetPosition({60.f, 30.f, z + 8.f});
+        auto* dropBody = drop->AddComponent<Rigidbody>();
+        dropBody->SetUseGravity(false);
+        drop->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.8f));
+        GameObject* cart = GameObject::Create("Cart");
+        cart->transform().SetPosition({0.f, 1.5f, z});
+        cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        cart->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.4f));
+        GameObject* sensor = GameObject::Create("Sensor", cart);
+        sensor->transform().SetLocalPosition({0.f, -0.5f, 0.f});
+        auto* sphere = sensor->AddComponent<SphereCollider>();
+        sphere->SetRadius(2.5f);  // reaches the wall and the zone beside the path
+        sphere->SetIsTrigger(true);
+        sphere->SetBodySensor(bodySensor);
+        return Track{cart, dropBody, sensor->AddComponent<ContactRecorder>()};
+    };
+    const Track plain = build(0.f, false), sensor = build(100.f, true);
+    StepFor(3.f);  // the balls fall asleep
+    for (int i = 0; i < 300; ++i) {
+        for (const Track& t : {plain, sensor}) {
+            t.cart->transform().Translate({0.2f, 0.f, 0.f}, true);
+            if (i == 240) t.drop->SetPosition(t.cart->transform().Position() + glm::vec3(1.f, -0.5f, 0.f));
+        }
+        Steps(1);
+    }
+    auto calls = [](const Track& t) {
+        std::vector<std::tuple<bool, std::string, long long>> v;
+        for (const auto& c : t.log->triggers) v.emplace_back(c.enter, c.other ? c.other->gameObject()->Name() : "?", c.frame);
+        return v;
+    };
+    auto bodiesOnly = [](std::vector<std::tuple<bool, std::string, long long>> v) {
+        std::erase_if(v, [](const auto& c) { return std::get<1>(c) != "Ball" && std::get<1>(c) != "Drop"; });
+        return v;
+    };
+    const auto seen = calls(plain), sensed = calls(sensor);
+    std::vector<std::string> plainEnters;
+    for (const auto& c : seen)
+        if (std::get<0>(c)) plainEnters.push_back(std::get<1>(c));
+    EXPECT_EQ(plainEnters, (std::vector<std::string>{"Ground", "Ball", "Wall", "Trigger", "Drop"})) << "the scene works";
+    EXPECT_EQ(bodiesOnly(seen).size(), 4u) << "in and out of the ball and the box";
+    EXPECT_EQ(sensed, bodiesOnly(seen)) << "the same bodies on the same steps, nothing static";
 }

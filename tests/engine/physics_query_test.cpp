@@ -1,6 +1,11 @@
 // Ray, sphere and overlap queries with layer masks and triggers; the layer table.
 #include "support/physics_fixture.h"
 
+#include "engine/core/random.h"
+#include "engine/physics/mesh_collider.h"
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -159,6 +164,87 @@ TEST_F(QueryTest, QueriesSeeMovedTransformsAfterASyncOrAStep) {
     Steps(1);
     ASSERT_TRUE(Physics::Raycast({0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, hit, 100.f, mask));
     EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
+}
+
+// RaycastFirst must give exactly what RaycastAll and a scan for the first accepted hit give, over
+// rays through a scene where one collider is hit more than once (an open triangle-mesh box, hit on
+// its near and far sides) and a test may refuse a collider's near hit but pass its far one: the
+// collider then counts by its refused nearest hit, and a ray cut short at the far one must be cast
+// again in full.
+TEST_F(QueryTest, RaycastFirstGivesWhatRaycastAllAndAScanGive) {
+    GameObject* crate = GameObject::Create("MeshCrate");
+    crate->transform().SetPosition({3.f, 1.f, 7.f});
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
+    // Four sides, no top or bottom.
+    crate->AddComponent<MeshCollider>()->SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6});
+    GameObject* car = Box({-3.f, 1.f, 6.f}, {2.f, 1.f, 4.f});
+    GameObject* roof = GameObject::Create("Roof", car);
+    roof->transform().SetLocalPosition({0.f, 0.8f, 0.f});
+    roof->AddComponent<BoxCollider>()->SetSize({1.6f, 0.6f, 2.f});
+    Steps(1);
+    const Rigidbody* carBody = car->GetComponent<Rigidbody>();
+
+    struct Refuse : Physics::HitTest {
+        enum Kind { Nothing, Farther, Car, Upward } kind = Nothing;
+        float beyond = 0.f;
+        const Rigidbody* car = nullptr;
+        bool Accept(const RaycastHit& h) const override {
+            switch (kind) {
+                case Nothing: return true;
+                case Farther: return h.distance > beyond;  // may split a collider's near and far sides
+                case Car: return h.rigidbody != car;
+                case Upward: return h.normal.y < 0.6f;
+            }
+            return true;
+        }
+    };
+    Random rng(99);
+    std::vector<RaycastHit> all;
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        // From either side, so each side of the crate is sometimes the near one.
+        const float way = (i / 4) % 2 ? -1.f : 1.f;
+        const glm::vec3 origin(rng.Range(-8.f, 8.f), rng.Range(0.2f, 2.5f), 7.f - way * rng.Range(4.f, 9.f));
+        const glm::vec3 dir = glm::normalize(glm::vec3(rng.Range(-1.f, 1.f), rng.Range(-0.3f, 0.2f), way));
+        Refuse test;
+        test.kind = static_cast<Refuse::Kind>(i % 4);
+        test.beyond = rng.Range(0.f, 12.f);
+        // Through the crate: refuse its near side and pass its far one.
+        float t0 = 0.f, t1 = 30.f;
+        for (int a = 0; a < 3; ++a) {
+            const float lo = glm::vec3(2.f, 0.f, 6.f)[a], hi = glm::vec3(4.f, 2.f, 8.f)[a];
+            if (std::abs(dir[a]) < 1e-6f) {
+                if (origin[a] < lo || origin[a] > hi) t1 = -1.f;
+                continue;
+            }
+            float ta = (lo - origin[a]) / dir[a], tb = (hi - origin[a]) / dir[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        if (t0 < t1 && i % 2) test.beyond = (t0 + t1) * 0.5f;
+        test.car = carBody;
+        const Rigidbody* skip = test.kind == Refuse::Car ? carBody : nullptr;
+        Physics::RaycastAll(origin, dir, all, 30.f, Physics::kDefaultRaycastLayers);
+        const RaycastHit* want = nullptr;
+        for (const RaycastHit& h : all)
+            if (test.Accept(h)) {
+                want = &h;
+                break;
+            }
+        RaycastHit got;
+        const bool found = Physics::RaycastFirst(origin, dir, got, 30.f, Physics::kDefaultRaycastLayers, test, skip);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(found, want != nullptr);
+        if (!want) continue;
+        ++hits;
+        EXPECT_EQ(got.collider, want->collider);
+        EXPECT_EQ(got.distance, want->distance);
+        EXPECT_EQ(got.normal, want->normal);
+        EXPECT_EQ(got.point, want->point);
+    }
+    EXPECT_GT(hits, 150);
 }
 
 // Layer names are the running engine's.

@@ -114,5 +114,7 @@ def free_drive():
         "name": "Free Drive", "environment": "desert_canyon",
         "arena": {"size": [w, d], "wallHeight": 5, "wallThickness": 2, "wallColor": "wall", "wallTopColor": "wallTop"},
         "playerPosition": {"position": [0, 0.5, -80], "rotation": [0, 0, 0]},
+        # Holding L spins the truck on the spot (no spin triggers here for the release to cancel).
+        "heldSpin": {"stuntType": 6, "lastPerformedDelayTime": 3, "forceToAdd": 100000},
         "obstacles": arena.props("desert_canyon", 34), "ramps": ramps,
     }

@@ -122,6 +122,13 @@ struct WavesDef {
     std::vector<int> groups;  // indices into LevelDef::groups of the groups that speed up
 };
 
+// A flat spin held on a key (PerformStuntOnButton): the truck spins on the spot while L is down.
+struct HeldSpinDef {
+    int stuntType = 6;             // FlatSpin (a random way), LeftFlatSpin 1 or RightFlatSpin 0
+    float lastPerformedDelayTime = 3.f;  // s before a held key picks its way again
+    int forceToAdd = 100000;
+};
+
 struct LevelDef {
     std::string file;  // relative to data/, for messages
     std::string name;
@@ -139,6 +146,8 @@ struct LevelDef {
     std::vector<CoinLineDef> coins;
     // One-shot spin triggers (StuntPerformer): the first pass through each spins the truck flat.
     std::vector<glm::vec3> spinTriggers;
+    // Only where no spin trigger is: letting the key go cancels any spin that is running.
+    std::optional<HeldSpinDef> heldSpin;
     std::optional<FlagModeDef> flagMode;  // FlagsMode levels only
     std::optional<WavesDef> waves;        // SurvivalMode level only
     // Seconds after a consumable pickup has gone before a fresh one stands in its place; 0: never

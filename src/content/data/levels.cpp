@@ -79,9 +79,20 @@ public:
         r.Object("playerPosition", [&](Reader& p) { m_level.playerPosition = ReadPlacement(p); });
         r.OptionalObjects("obstacles", [&](Reader& o, size_t) { m_level.obstacles.push_back(ReadObstacle(o)); });
         r.OptionalObjects("ramps", [&](Reader& o, size_t) { m_level.ramps.push_back(ReadRamp(o)); });
+        if (r.Has("heldSpin")) r.Object("heldSpin", [&](Reader& h) { ReadHeldSpin(h); });
     }
 
 private:
+    void ReadHeldSpin(Reader& h) {
+        HeldSpinDef d;
+        d.stuntType = h.Int("stuntType", d.stuntType, Limit::Between(0, 8));
+        if (d.stuntType != 0 && d.stuntType != 1 && d.stuntType != 6)
+            h.Fail("stuntType", "a held spin is flat: 0 (right), 1 (left) or 6 (either way)");
+        d.lastPerformedDelayTime = h.Float("lastPerformedDelayTime", d.lastPerformedDelayTime, Limit::Between(0, 60));
+        d.forceToAdd = h.Int("forceToAdd", d.forceToAdd, Limit::Between(1, 10000000));
+        m_level.heldSpin = d;
+    }
+
     void ReadEnvironment(Reader& r) {
         m_level.environment = r.String("environment");
         for (size_t i = 0; i < m_refs.environments.size(); ++i)

@@ -61,16 +61,8 @@ pkg::vehicle::AIDriverTuning DriverTuning(const EnemyDef& e) {
     return t;
 }
 
-// The wheels' hit sensors meet only the player's truck. Each is a trigger riding its car; against
-// the ground and the other cars it would be tested every physics step for nothing.
-void WheelSensorsMeetOnlyThePlayer() {
-    if (!PhysicsWorld::Current() || Physics::GetIgnoreLayerCollision(Layers::WheelSensor, Layers::Default)) return;
-    for (int layer = 0; layer < Layers::Count; ++layer)
-        if (layer != Layers::Player) Physics::IgnoreLayerCollision(Layers::WheelSensor, layer);
-}
-
 GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
-    WheelSensorsMeetOnlyThePlayer();
+    SensorsMeetOnlyThePlayer();
     const EnemyDef& def = t.def;
     VehicleParts v = BuildVehicle(t.handling, t.look, templates::Enemy(def.id), parent, false);
     GameObject* root = v.root;
@@ -135,6 +127,8 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
         auto* trigger = wheel->AddComponent<SphereCollider>();
         trigger->SetRadius(t.handling.wheels.radius + 0.15f);
         trigger->SetIsTrigger(true);
+        // It looks only for the truck's body: out of the broad phase while the truck is away.
+        trigger->SetBodySensor(true);
         auto* tyres = wheel->AddComponent<TyresDamageManager>();
         tyres->tagsToDetect = {Constants::playerTag};
         tyres->wheelCollider = w->gameObject();

@@ -12,6 +12,7 @@
 #include "game/world/hazards/destroyables_object_controller.h"
 #include "game/world/hazards/rocket_controller.h"
 #include "game/world/hazards/train_controller.h"
+#include "game/world/utilities/check_directions.h"
 
 #include "packages/weapons/weapon_effects.h"
 
@@ -123,6 +124,11 @@ void BuildTrain(const TrainDef& d, const EnvironmentLook& look, GameObject* pare
     GameObject* nose = GameObject::Create("RaycastPoint", train);
     nose->transform().SetLocalPosition({0.f, 1.2f, 0.3f});
     tc->raycastPoint = nose;
+    // A wrong-way check for the line: switched on, it logs every frame how far the train's heading
+    // is from the way the line runs (0 when the train is put on its track the right way round).
+    auto* heading = train->AddComponent<CheckDirections>();
+    heading->target = end;
+    heading->SetEnabled(false);
     train->SetTag(Constants::trainTag);
     for (BoxCollider* c : train->GetComponentsInChildren<BoxCollider>(true)) c->gameObject()->SetTag(Constants::trainTag);
     train->SetLayerRecursively(Layers::Ground);

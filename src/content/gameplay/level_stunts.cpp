@@ -3,9 +3,12 @@
 #include "game/world/ai_group.h"
 #include "game/world/cut_scene_camera_init.h"
 #include "game/world/stunts/perform_stunt_instance.h"
+#include "game/world/stunts/perform_stunt_on_button.h"
+#include "game/world/utilities/respawn.h"
 #include "game/world/stunts/stunt_performer.h"
 
 #include "content/gameplay/gameplay_content.h"
+#include "content/gameplay/vehicle_build.h"
 #include "game/world/hazards/blast_shake.h"
 #include "game/world/trauma_inducer.h"
 
@@ -16,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/core/math.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace content {
@@ -31,6 +35,13 @@ constexpr float kSpotRadius = 14.f;
 constexpr float kViewBack = 18.f;
 constexpr float kViewUp = 7.f;
 constexpr float kSpinTriggerRadius = 3.f;
+// The fall catch: a slab from 4 m to 14 m under the floor, reaching 60 m past the walls on every
+// side, so a truck that leaves the arena's ground (which is 20 m deep) falls into it above the
+// FallGuard's line at -15 m and comes back over its spawn point, not where it left.
+constexpr float kCatchTop = -4.f;
+constexpr float kCatchDepth = 10.f;
+constexpr float kCatchMargin = 120.f;
+constexpr float kCatchDrop = 1.5f;  // the truck comes back this far over its spawn point
 
 }  // namespace
 
@@ -65,6 +76,26 @@ void BuildLevelStunts(const LevelDef& level, GameObject* parent) {
         sphere->SetIsTrigger(true);
         g->AddComponent<StuntPerformer>();
     }
+    if (level.heldSpin) {
+        GameObject* g = GameObject::Create("HeldSpin", root);
+        auto* spin = g->AddComponent<PerformStuntOnButton>();
+        spin->stuntType = static_cast<StuntType>(level.heldSpin->stuntType);
+        spin->lastPerformedDelayTime = level.heldSpin->lastPerformedDelayTime;
+        spin->forceToAdd = level.heldSpin->forceToAdd;
+    }
+}
+
+void BuildFallCatch(const LevelDef& level, const glm::vec3& spawn, GameObject* parent) {
+    SensorsMeetOnlyThePlayer();
+    GameObject* g = GameObject::Create("FallCatch", parent);
+    g->SetLayer(Layers::WheelSensor);
+    g->transform().SetPosition({0.f, kCatchTop - kCatchDepth * 0.5f, 0.f});
+    auto* box = g->AddComponent<BoxCollider>();
+    box->SetSize({level.arena.size.x + kCatchMargin, kCatchDepth, level.arena.size.y + kCatchMargin});
+    box->SetIsTrigger(true);
+    GameObject* node = GameObject::Create("RespawnNode", g);
+    node->transform().SetPosition(spawn + glm::vec3(0.f, kCatchDrop, 0.f));
+    g->AddComponent<Respawn>()->RespawnNode = node;
 }
 
 void BuildCutSceneSpots(const LevelDef& level, const std::vector<AIGroup*>& groups, GameObject* parent) {

@@ -22,6 +22,9 @@ RampLip RampLipOf(const RampDef& ramp);
 // Under `parent`: "StuntTriggers" (one PerformStuntInstance per stunt ramp, one StuntPerformer per
 // spin trigger) and "CutScenes" (a CutSceneCameraInit with its viewpoint at each group, waking it).
 void BuildLevelStunts(const LevelDef& level, engine::GameObject* parent);
+// Under `parent`: "FallCatch", a trigger round and under the arena that puts the player's truck back
+// at `spawn` (Respawn) if it ever falls off the ground; only the truck sets it off.
+void BuildFallCatch(const LevelDef& level, const glm::vec3& spawn, engine::GameObject* parent);
 void BuildCutSceneSpots(const LevelDef& level, const std::vector<AIGroup*>& groups, engine::GameObject* parent);
 
 }  // namespace content

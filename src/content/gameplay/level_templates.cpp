@@ -146,6 +146,7 @@ GameObject* BuildLevel(const LevelTemplate& t, GameObject* parent) {
                 waves->groups.emplace_back(g);
     }
     BuildLevelStunts(def, root);
+    BuildFallCatch(def, lc->playerPosition.position, root);
     BuildCutSceneSpots(def, made, root);
 
     // Pickup templates come from their own builder; a name it has not registered is left out.

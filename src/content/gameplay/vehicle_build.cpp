@@ -14,6 +14,9 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
@@ -208,6 +211,14 @@ void TagVehicle(GameObject* root, const std::string& tag, int layer) {
     root->SetTag(tag);
     for (Collider* c : root->GetComponentsInChildren<Collider>(true)) c->gameObject()->SetTag(tag);
     root->SetLayerRecursively(layer);
+}
+
+void SensorsMeetOnlyThePlayer() {
+    using namespace engine;
+    // Against the ground and the other cars they would be tested every physics step for nothing.
+    if (!PhysicsWorld::Current() || Physics::GetIgnoreLayerCollision(Layers::WheelSensor, Layers::Default)) return;
+    for (int layer = 0; layer < Layers::Count; ++layer)
+        if (layer != Layers::Player) Physics::IgnoreLayerCollision(Layers::WheelSensor, layer);
 }
 
 }  // namespace content

@@ -87,4 +87,8 @@ WeaponParts MountWeapons(engine::GameObject* root, const std::vector<LauncherDef
 // Tags the root and every collider's object, and puts the whole tree on `layer`.
 void TagVehicle(engine::GameObject* root, const std::string& tag, int layer);
 
+// The "WheelSensor" layer's sensors (the enemies' wheel sensors, the levels' fall catches) meet
+// only the player's layer; set up once the physics runs.
+void SensorsMeetOnlyThePlayer();
+
 }  // namespace content

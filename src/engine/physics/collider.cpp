@@ -32,6 +32,12 @@ void Collider::SetIsTrigger(bool t) {
     if (m_state) m_state->world->MarkDirty(*m_state);
 }
 
+void Collider::SetBodySensor(bool on) {
+    if (m_bodySensor == on) return;
+    m_bodySensor = on;
+    if (m_state) m_state->world->MarkDirty(*m_state);
+}
+
 void Collider::SetMaterial(const PhysicsMaterial& m) {
     m_material = m;
     if (m_state) m_state->world->MarkDirty(*m_state);

@@ -31,6 +31,11 @@ public:
     void SetIsTrigger(bool t);
     const PhysicsMaterial& Material() const { return m_material; }
     void SetMaterial(const PhysicsMaterial& m);
+    // A trigger riding a body that looks only for other bodies (a wheel's hit sensor): it reports
+    // bodies' colliders and never static ones or other triggers, and while no body its layer
+    // meets is near it leaves the broad phase, so rays and the pair search never visit it.
+    bool IsBodySensor() const { return m_bodySensor; }
+    void SetBodySensor(bool on);
 
     // The body this collider moves with, or null when it is static (or physics is not running).
     Rigidbody* AttachedRigidbody() const;
@@ -48,6 +53,7 @@ private:
     friend struct physics_detail::WorldImpl;
     Kind m_kind;
     bool m_isTrigger = false;
+    bool m_bodySensor = false;
     PhysicsMaterial m_material;
     physics_detail::ColliderState* m_state = nullptr;
 };

@@ -52,6 +52,17 @@ std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir
 void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
                 float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// Which hits a RaycastFirst takes. Accept must depend on the hit alone.
+struct HitTest {
+    virtual ~HitTest() = default;
+    virtual bool Accept(const RaycastHit& hit) const = 0;
+};
+// The hit RaycastAll followed by a scan for the first one `test` accepts would give (each collider
+// counts by its nearest hit only), found cheaply: `skip`'s body is left out in the broad phase and
+// Bullet stops testing past the best hit so far. False, and `hit` untouched, when there is none.
+bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                  int layerMask, const HitTest& test, const Rigidbody* skip = nullptr,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // A sphere swept from origin; colliders it already overlaps at the start are not reported.
 bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                 float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,

@@ -54,6 +54,9 @@ struct ColliderState {
     BodyState* body = nullptr;  // the body it moves with (compound child, or a riding trigger)
     bool inCompound = false;
     bool trigger = false;
+    bool bodySensor = false;  // a riding trigger that sees bodies only (Collider::SetBodySensor)
+    bool parked = false;      // a body sensor out of the way: no body it meets is near
+    float reach = -1.f;       // a body sensor's box lies within this of its body's centre (-1: unknown)
     int layer = 0;
     std::unique_ptr<btCollisionObject> object;  // its own object when static or a trigger
     bool objectInWorld = false;
@@ -89,6 +92,7 @@ struct BodyState {
     glm::quat moveRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 angularAccel{0.f};  // torque given as acceleration, applied at the step
     btVector3 preVel{0, 0, 0}, preAngVel{0, 0, 0};
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};  // this step's box, for the body sensors' test
 };
 
 // What one side of a contact or hit is.
@@ -211,6 +215,8 @@ struct WorldImpl {
     // physics_sync.cpp: the fixed step
     void Step(float dt);
     void SyncFromTransforms();
+    void PlaceBodySensors();
+    void Park(ColliderState& c, bool parked);
     void ApplyMoves();
     void PrepareVelocities(float dt);
     void WriteBack();

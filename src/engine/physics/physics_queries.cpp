@@ -118,6 +118,59 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     std::vector<Hit>& hits;
 };
 
+// RaycastFirst's search. Each collider counts by its nearest hit; the best accepted one shortens
+// the ray. If a collider that holds the best turns out to have a nearer hit the test refuses, the
+// answer may lie beyond a point the ray was already cut at: `lost` says to cast again in full.
+struct FirstRay : btCollisionWorld::RayResultCallback {
+    struct Seen {
+        ColliderState* c;
+        btScalar fraction;
+    };
+    FirstRay(const WorldImpl& w, QueryFilter f, const Physics::HitTest& t, const btVector3& from, const btVector3& to,
+             float length, std::vector<Seen>& seen)
+        : world(w), filter(f), test(t), from(from), to(to), length(length), seen(seen) {
+        seen.clear();
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return filter.Broad(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderState* c = HitCollider(world, r.m_collisionObject, r.m_localShapeInfo);
+        if (!filter.Accept(c)) return m_closestHitFraction;
+        const btScalar f = r.m_hitFraction;
+        Seen* s = nullptr;
+        for (Seen& e : seen)
+            if (e.c == c) s = &e;
+        if (s && s->fraction <= f) return m_closestHitFraction;  // not this collider's nearest
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const RaycastHit h = MakeHit(c, from.lerp(to, f), n, f * length);
+        const bool ok = test.Accept(h);
+        if (s) {
+            s->fraction = f;
+            if (c == bestCollider && !ok) lost = true;
+        } else {
+            seen.push_back({c, f});
+        }
+        if (ok && (!bestCollider || f < m_closestHitFraction || c == bestCollider)) {
+            best = h;
+            bestCollider = c;
+            m_closestHitFraction = f;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+    const WorldImpl& world;
+    QueryFilter filter;
+    const Physics::HitTest& test;
+    btVector3 from, to;
+    float length;
+    std::vector<Seen>& seen;
+    RaycastHit best;
+    ColliderState* bestCollider = nullptr;
+    bool lost = false;
+};
+
 struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(const WorldImpl& w, QueryFilter f) : world(w), filter(f) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
@@ -213,6 +266,33 @@ std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir
     std::vector<RaycastHit> out;
     RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
     return out;
+}
+
+bool RaycastFirst(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                  int layerMask, const HitTest& test, const Rigidbody* skip, QueryTriggerInteraction triggers) {
+    WorldImpl* w = Live();
+    glm::vec3 unit;
+    float length;
+    if (!w || !Segment(direction, maxDistance, unit, length)) return false;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
+    const BodyState* own = skip ? w->BodyOf(*skip) : nullptr;
+    QueryFilter filter{layerMask, HitsTriggers(*w, triggers), own && own->inWorld ? own->body.get() : nullptr};
+    thread_local std::vector<FirstRay::Seen> seen;  // kept: AI sensors cast several rays a step
+    FirstRay cb(*w, filter, test, from, to, length, seen);
+    w->world.rayTest(from, to, cb);
+    if (!cb.lost) {
+        if (!cb.bestCollider) return false;
+        hit = cb.best;
+        return true;
+    }
+    thread_local std::vector<RaycastHit> all;
+    RaycastAll(origin, direction, all, maxDistance, layerMask, triggers);
+    for (const RaycastHit& h : all)
+        if (test.Accept(h)) {
+            hit = h;
+            return true;
+        }
+    return false;
 }
 
 bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,

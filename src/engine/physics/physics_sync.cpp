@@ -13,6 +13,21 @@ namespace {
 // a child; the tolerance absorbs a child re-placed at the same spot through world coordinates.
 bool Moved(const glm::vec3& a, const glm::vec3& b) { return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec3(1e-4f))); }
 bool Turned(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) < 1.f - 1e-7f; }
+
+// A body sensor comes back into the broad phase when a body it meets is within the first distance
+// of its box and leaves it beyond the second. Boxes this far apart cannot touch within a step
+// (Bullet pairs boxes a few centimetres apart at most), and the gap keeps it from flickering.
+constexpr btScalar kSensorWake = 1.f;
+constexpr btScalar kSensorPark = 2.5f;
+// How far a parked sensor may have shifted on its body (suspension, steering) since its reach was taken.
+constexpr btScalar kSensorSlack = 1.f;
+// Where parked sensors wait: far below anything a level holds and beyond any ray (10 km).
+const btVector3 kParkMin(-1.f, -50001.f, -1.f), kParkMax(1.f, -49999.f, 1.f);
+
+bool BoxesNear(const btVector3& mn, const btVector3& mx, const btVector3& bmn, const btVector3& bmx, btScalar reach) {
+    return mn.x() - reach <= bmx.x() && mx.x() + reach >= bmn.x() && mn.y() - reach <= bmx.y() &&
+           mx.y() + reach >= bmn.y() && mn.z() - reach <= bmx.z() && mx.z() + reach >= bmn.z();
+}
 }  // namespace
 
 void RelativePose(const Transform& t, const Transform& body, glm::vec3& pos, glm::quat& rot) {
@@ -67,6 +82,7 @@ void WorldImpl::SyncFromTransforms() {
             MarkDirty(c);
             continue;
         }
+        if (c.bodySensor) continue;  // placed by PlaceBodySensors once the bodies are
         const glm::vec3 pos = t.Position();
         const glm::quat rot = t.Rotation();
         if (pos == c.lastPos && rot == c.lastRot) continue;
@@ -107,6 +123,70 @@ void WorldImpl::SyncFromTransforms() {
         b.lastRot = rot;
     }
     Flush();
+    PlaceBodySensors();
+}
+
+void WorldImpl::PlaceBodySensors() {
+    bool any = false;
+    for (auto& up : colliders)
+        if (up->bodySensor && up->objectInWorld) {
+            any = true;
+            break;
+        }
+    if (!any) return;
+    for (auto& up : bodies)
+        if (up->inWorld) up->body->getCollisionShape()->getAabb(up->body->getWorldTransform(), up->aabbMin, up->aabbMax);
+    for (auto& up : colliders) {
+        ColliderState& c = *up;
+        if (!c.bodySensor || !c.objectInWorld || c.dirty) continue;
+        const btVector3 centre = c.body->body->getWorldTransform().getOrigin();
+        auto nearAny = [&](const btVector3& mn, const btVector3& mx, btScalar reach) {
+            for (auto& bp : bodies) {
+                const BodyState& b = *bp;
+                if (!b.inWorld || &b == c.body || !LayersCollide(c.layer, b.layer)) continue;
+                if (BoxesNear(mn, mx, b.aabbMin, b.aabbMax, reach)) return true;
+            }
+            return false;
+        };
+        // Parked and nobody near its body: its own pose (a walk up the hierarchy) is not needed.
+        if (c.parked && c.reach >= 0.f) {
+            const btVector3 r(c.reach, c.reach, c.reach);
+            if (!nearAny(centre - r, centre + r, kSensorWake + kSensorSlack)) continue;
+        }
+        Transform& t = c.owner->gameObject()->transform();
+        const glm::vec3 pos = t.Position();
+        const glm::quat rot = t.Rotation();
+        btCollisionObject* o = c.object.get();
+        const bool moved = pos != c.lastPos || rot != c.lastRot;
+        if (moved) {
+            c.lastPos = pos;
+            c.lastRot = rot;
+            o->setWorldTransform(ObjectWorldTransform(c));
+        }
+        btVector3 mn, mx;
+        c.shape->getAabb(o->getWorldTransform(), mn, mx);
+        c.reach = static_cast<float>(((mn + mx) * btScalar(0.5) - centre).length() + (mx - mn).length() * btScalar(0.5));
+        if (nearAny(mn, mx, c.parked ? kSensorWake : kSensorPark)) {
+            const bool wasParked = c.parked;
+            if (wasParked) Park(c, false);
+            if (moved || wasParked) world.updateSingleAabb(o);
+        } else if (!c.parked) {
+            Park(c, true);
+        }
+    }
+}
+
+void WorldImpl::Park(ColliderState& c, bool parked) {
+    btCollisionObject* o = c.object.get();
+    c.parked = parked;
+    if (!parked) {
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    // Asleep, Bullet leaves its box alone; far away, no ray or pair search comes near it.
+    o->forceActivationState(ISLAND_SLEEPING);
+    broadphase.setAabb(o->getBroadphaseHandle(), kParkMin, kParkMax, &dispatcher);
+    world.getPairCache()->removeOverlappingPairsContainingProxy(o->getBroadphaseHandle(), &dispatcher);
 }
 
 void WorldImpl::ApplyMoves() {

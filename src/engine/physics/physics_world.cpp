@@ -111,16 +111,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         bool trigger = false;
         bool dynamic = false;
         int layer = 0;
+        bool isBody = false;
+        bool bodySensor = false;
+        bool parked = false;
     };
     auto info = [](const btBroadphaseProxy* p) {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         Info i;
         if (o->getUserIndex() == kBodyObject) {
             const auto* b = static_cast<const BodyState*>(o->getUserPointer());
-            i = {true, b, false, !b->kinematic, b->layer};
+            i = {true, b, false, !b->kinematic, b->layer, true};
         } else if (o->getUserIndex() == kColliderObject) {
             const auto* c = static_cast<const ColliderState*>(o->getUserPointer());
-            i = {true, c->body, c->trigger, false, c->layer};
+            i = {true, c->body, c->trigger, false, c->layer, false, c->bodySensor, c->parked};
         }
         return i;
     };
@@ -129,6 +132,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     }
+    if (a.parked || b.parked) return false;
+    if ((a.bodySensor && !b.isBody) || (b.bodySensor && !a.isBody)) return false;  // sees bodies only
     if (a.body && a.body == b.body) return false;  // a trigger riding its own body
     if (a.trigger || b.trigger) {
         if (!a.body && !b.body) return false;  // two static things never report
@@ -316,6 +321,7 @@ void WorldImpl::ResolveCollider(ColliderState& c) {
         if (nb) nb->attached.push_back(&c);
     }
     c.trigger = trigger;
+    c.bodySensor = trigger && nb && col.IsBodySensor();
     c.layer = g->Layer();
     if (c.inCompound) {
         RemoveObject(c);
@@ -360,6 +366,8 @@ void WorldImpl::ReAdd(ColliderState& c) {
     const int group = c.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
     world.addCollisionObject(o, group, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     c.objectInWorld = true;
+    c.parked = false;  // in its real place until the next step looks round it
+    c.reach = -1.f;
     // Sleeping bodies on sleeping ground skip the narrow phase; triggers stay awake to see them.
     o->forceActivationState(c.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }

@@ -110,6 +110,8 @@ void GameController::Start() {
     UpdateNOSButtonUi();
     UpdateShootingButtonsUi();
     UpdatePlayerStuntsStats();
+    // The stunt buttons come up with the HUD; each stunt takes them down until it ends.
+    UpdateStuntUi();
 }
 
 engine::Routine GameController::EndIntro() {

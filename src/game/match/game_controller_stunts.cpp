@@ -27,16 +27,19 @@ void SetStarsEnd(const engine::Ref<engine::GameObject>& banner, bool end) {
 
 void GameController::FlatSpin(int value) {
     inStuntState = true;
+    UpdateStuntUi();
     StartRoutine(PerformingStunt(value, StuntType::RightFlatSpin));
 }
 
 void GameController::BarrelRoll(int value) {
     inStuntState = true;
+    UpdateStuntUi();
     StartRoutine(PerformingStunt(value, StuntType::RightBarrelRoll));
 }
 
 void GameController::Flip(int value) {
     inStuntState = true;
+    UpdateStuntUi();
     StartRoutine(PerformingStunt(value, StuntType::BackFlip));
 }
 
@@ -101,6 +104,7 @@ engine::Routine GameController::PerformingStunt(int value, StuntType kind) {
     }
     DisableActionUi();
     inStuntState = false;
+    UpdateStuntUi();
     ++m_stuntsCompleted;
     if (GameStateHandler* state = GameStateHandler::Instance()) ++state->stuntsCompleted;
 }

@@ -149,18 +149,29 @@ AIDriver::Sensed AIDriver::Sense(const VehicleController& car, float range) cons
     const glm::vec3 origin = self.Position() + up * tuning.sensorHeight;
     const Rigidbody* own = car.Body();
     const GameObject* target = chaseTarget.Get();
-    auto cast = [&](const glm::vec3& dir, float length, glm::vec3* normal) {
-        Physics::RaycastAll(origin, dir, m_hits, length + tuning.frontOffset, tuning.obstacleMask);
-        for (const RaycastHit& h : m_hits) {
-            if (own && h.rigidbody == own) continue;
-            if (target && h.collider && h.collider->transform().IsChildOf(&target->transform())) continue;
-            if (!tuning.steerRoundVehicles && h.rigidbody && h.rigidbody->gameObject()->GetComponent<VehicleController>())
-                continue;
-            if (glm::dot(h.normal, kUp) > 0.6f) continue;  // ground or a ramp: drivable
-            if (normal) *normal = h.normal;
-            return std::max(0.f, h.distance - tuning.frontOffset);
+    // What counts as in the way: not its own body, not the target, not the ground or a ramp.
+    struct Obstacle : Physics::HitTest {
+        const Rigidbody* own;
+        const GameObject* target;
+        bool steerRoundVehicles;
+        bool Accept(const RaycastHit& h) const override {
+            if (own && h.rigidbody == own) return false;
+            if (target && h.collider && h.collider->transform().IsChildOf(&target->transform())) return false;
+            if (!steerRoundVehicles && h.rigidbody && h.rigidbody->gameObject()->GetComponent<VehicleController>())
+                return false;
+            return !(glm::dot(h.normal, kUp) > 0.6f);  // ground or a ramp: drivable
         }
-        return length;
+    };
+    Obstacle obstacle;
+    obstacle.own = own;
+    obstacle.target = target;
+    obstacle.steerRoundVehicles = tuning.steerRoundVehicles;
+    auto cast = [&](const glm::vec3& dir, float length, glm::vec3* normal) {
+        RaycastHit h;
+        if (!Physics::RaycastFirst(origin, dir, h, length + tuning.frontOffset, tuning.obstacleMask, obstacle, own))
+            return length;
+        if (normal) *normal = h.normal;
+        return std::max(0.f, h.distance - tuning.frontOffset);
     };
     Sensed s{};
     s.ahead = cast(fwd, range, &s.aheadNormal);

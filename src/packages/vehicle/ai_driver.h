@@ -70,7 +70,6 @@ private:
     float Avoid(const Sensed& s, float range, float targetSteer, float& throttle, float dt);
 
     engine::Ref<VehicleController> m_car;
-    mutable std::vector<engine::RaycastHit> m_hits;  // the sensors' casts, reused every step
     State m_state = State::Idle;
     std::vector<engine::GameObject*> m_candidates;  // Retarget's search, reused
     float m_retargetTimer = 0.f;

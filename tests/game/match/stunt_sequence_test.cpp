@@ -158,3 +158,29 @@ TEST_F(StuntSequenceTest, TheStuntButtonsShowOnlyWhileNoStuntRuns) {
     gc->UpdateStuntUi();
     EXPECT_EQ(shown(), 6);
 }
+
+TEST_F(StuntSequenceTest, TheHudsStuntButtonsAreUpFromTheStartAndDownForEachStuntUntilItLands) {
+    Start(25.f);
+    const UI& ui = reg->ui;
+    auto shown = [&ui] {
+        int n = 0;
+        for (auto* o : {&ui.frontFlipButton, &ui.backFlipButton, &ui.rightBarrelRollButton, &ui.leftBarrelRollButton,
+                        &ui.rightFlatSpinButton, &ui.leftFlatSpinButton})
+            n += (*o)->ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 6) << "up with the HUD at the match start";
+    gc->Flip(3000);
+    EXPECT_EQ(shown(), 0) << "down as the stunt starts";
+    RunFrames(GameController::kTorqueFrames + 4);
+    EXPECT_FALSE(vc->IsGrounded());
+    EXPECT_EQ(shown(), 0) << "still down while the truck flies";
+    int frames = 0;
+    while (gc->inStuntState && frames++ < 600) RunFrames(1);
+    ASSERT_FALSE(gc->inStuntState);
+    EXPECT_EQ(shown(), 6) << "up again once it lands";
+    gc->FlatSpin(1000);
+    EXPECT_EQ(shown(), 0);
+    RunFrames(GameController::kTorqueFrames + 3);
+    EXPECT_EQ(shown(), 6) << "a spin ends at its release";
+}

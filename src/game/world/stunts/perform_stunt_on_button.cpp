@@ -64,7 +64,9 @@ void PerformStuntOnButton::PerformingStunt(int value, StuntType kind) {
 void PerformStuntOnButton::StopStunt() {
     pkg::vehicle::VehicleController* vc = vehicle.Get();
     if (InStunt() || !vc) return;
-    if (engine::Rigidbody* body = vc->Body()) body->SetConstraints(engine::RigidbodyConstraints::None);
+    // Every frame without the key: only a real change goes to the physics.
+    if (engine::Rigidbody* body = vc->Body(); body && body->Constraints() != engine::RigidbodyConstraints::None)
+        body->SetConstraints(engine::RigidbodyConstraints::None);
     if (engine::Transform* com = vc->CenterOfMassMarker())
         if (const StuntRunner* runner = SceneLink<StuntRunner>::Get()) com->SetLocalPosition(runner->InitialComPosition());
     if (auto* torque = vc->gameObject()->GetComponent<engine::ConstantForce>()) {
