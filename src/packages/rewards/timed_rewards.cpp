@@ -1,3 +1,4 @@
+#include "engine/ui/number_text.h"
 #include "packages/rewards/timed_rewards.h"
 
 #include "engine/app/app_services.h"
@@ -60,7 +61,7 @@ void TimedRewards::DeliverPending() {
         grant(k, r);
         s.pending = false;
         Write(k, s);
-        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + (formatAmount ? formatAmount(r.amount) : std::to_string(r.amount)) + " " + r.unit);
+        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + (formatAmount ? formatAmount(r.amount) : engine::GroupedNumber(r.amount)) + " " + r.unit);
         if (engine::GameObject* p = rewardPanel.Get()) p->SetActive(true);
     }
     Refresh();
