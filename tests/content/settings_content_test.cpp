@@ -30,6 +30,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 
 #include <set>
@@ -135,6 +136,12 @@ TEST_F(BuiltPanelsTest, BothQualityKeysAgreeSoReopeningKeepsTheChosenLevel) {
         RunFrames(1);
         EXPECT_EQ(engine::QualitySettings::GetLevel(), 1) << "reopening changed the level";
         EXPECT_TRUE(marked("MEDIUM"));
+        // The chosen level's label is dark on its gold mark; the others stay white on slate.
+        auto labelIsDark = [&](const char* level) {
+            return panel->FindChild(std::string("Card/Quality") + level + "/Label")->GetComponent<engine::Text>()->Color().r < 0.5f;
+        };
+        EXPECT_TRUE(labelIsDark("MEDIUM"));
+        EXPECT_FALSE(labelIsDark("HIGH"));
         Click(panel, "Card/QualityDown");
         EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
         panel->SetActive(false);
@@ -142,6 +149,8 @@ TEST_F(BuiltPanelsTest, BothQualityKeysAgreeSoReopeningKeepsTheChosenLevel) {
         RunFrames(1);
         EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
         EXPECT_TRUE(marked("LOW"));
+        EXPECT_TRUE(labelIsDark("LOW"));
+        EXPECT_FALSE(labelIsDark("MEDIUM"));
         EXPECT_FALSE(marked("MEDIUM"));
         EXPECT_FALSE(marked("HIGH"));
         panel->SetActive(false);
