@@ -1,4 +1,3 @@
-#include "engine/ui/number_text.h"
 #include "packages/rewards/timed_rewards.h"
 
 #include "engine/app/app_services.h"
@@ -6,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
