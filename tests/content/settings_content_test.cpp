@@ -29,6 +29,8 @@
 #include "engine/render/quality.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 
 #include <set>
@@ -72,7 +74,7 @@ TEST_F(BuiltPanelsTest, MenuSettingsControlsReachTheirControllers) {
         Click(panel, c.button);
         EXPECT_EQ(engine::Prefs::GetInt(c.key, -1), c.stored) << c.button;
     }
-    Click(panel, "Card/Sound");
+    Click(panel, "Card/Mute");
     EXPECT_TRUE(engine::Prefs::HasKey("Sound"));
     Click(panel, "Card/Back");
     EXPECT_FALSE(panel->ActiveSelf());
@@ -85,12 +87,74 @@ TEST_F(BuiltPanelsTest, PauseSettingsControlsReachTheirControllers) {
     panel->SetActive(true);
     Click(panel, "Card/QualityLOW");
     EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
-    Click(panel, "Card/SteeringWheel");
+    Click(panel, "Card/ControlWHEEL");
     EXPECT_EQ(pkg::vehicle::VehicleSettings::MobileControl(), pkg::vehicle::MobileControlType::SteeringWheel);
+    EXPECT_EQ(engine::Prefs::GetInt("Controls", -1), 2);
+    Click(panel, "Card/ControlBUTTONS");
+    EXPECT_EQ(pkg::vehicle::VehicleSettings::MobileControl(), pkg::vehicle::MobileControlType::TouchButtons);
+    EXPECT_EQ(engine::Prefs::GetInt("Controls", -1), 0);
     Click(panel, "Card/Mute");
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.f);
     Click(panel, "Card/Close");
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+namespace {
+
+// The names of every control under `g` (buttons, sliders, switches), by path below the panel.
+void Controls(GameObject* g, const std::string& path, std::set<std::string>& out) {
+    if (g->GetComponent<engine::Selectable>()) out.insert(path);
+    for (int i = 0; i < g->transform().ChildCount(); ++i) {
+        GameObject* c = g->transform().GetChild(i)->gameObject();
+        Controls(c, path + "/" + c->Name(), out);
+    }
+}
+
+}  // namespace
+
+TEST_F(BuiltPanelsTest, TheMenuAndPauseSettingsOfferTheSameOptions) {
+    std::set<std::string> menu, pause;
+    Controls(content::BuildSettingsPanel(canvas, false), "", menu);
+    Controls(content::BuildSettingsPanel(canvas, true), "", pause);
+    EXPECT_EQ(menu, pause);
+    for (const char* c : {"/Card/Volume", "/Card/Mute", "/Card/ControlTILT", "/Card/QualityHIGH", "/Card/MusicSwitch",
+                          "/Card/Sensitivity"})
+        EXPECT_TRUE(menu.contains(c)) << c;
+}
+
+TEST_F(BuiltPanelsTest, BothQualityKeysAgreeSoReopeningKeepsTheChosenLevel) {
+    for (bool inGame : {false, true}) {
+        SCOPED_TRACE(inGame ? "pause" : "menu");
+        engine::Prefs::DeleteAll();
+        GameObject* panel = content::BuildSettingsPanel(canvas, inGame);
+        auto marked = [&](const char* level) { return panel->FindChild(std::string("Card/Quality") + level)->transform().GetChild(0)->gameObject()->ActiveSelf(); };
+        panel->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(engine::QualitySettings::GetLevel(), 1) << "a fresh install opens on medium";
+        panel->SetActive(false);
+        panel->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(engine::QualitySettings::GetLevel(), 1) << "reopening changed the level";
+        EXPECT_TRUE(marked("MEDIUM"));
+        // The chosen level's label is dark on its gold mark; the others stay white on slate.
+        auto labelIsDark = [&](const char* level) {
+            return panel->FindChild(std::string("Card/Quality") + level + "/Label")->GetComponent<engine::Text>()->Color().r < 0.5f;
+        };
+        EXPECT_TRUE(labelIsDark("MEDIUM"));
+        EXPECT_FALSE(labelIsDark("HIGH"));
+        Click(panel, "Card/QualityDown");
+        EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
+        panel->SetActive(false);
+        panel->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(engine::QualitySettings::GetLevel(), 0);
+        EXPECT_TRUE(marked("LOW"));
+        EXPECT_TRUE(labelIsDark("LOW"));
+        EXPECT_FALSE(labelIsDark("MEDIUM"));
+        EXPECT_FALSE(marked("MEDIUM"));
+        EXPECT_FALSE(marked("HIGH"));
+        panel->SetActive(false);
+    }
 }
 
 TEST_F(BuiltPanelsTest, InventoryPricesComeFromTheDataAndBuyButtonsBuy) {

@@ -1,6 +1,7 @@
 // What a player does, through the real screens of the real binary, driven by its automation
 // interface: first start, the policy question, the mode choice, the showroom, the level row, the
 // loading screen, a match to its win panel and its buttons, settings kept across a restart.
+#include "engine/ui/number_text.h"
 #include "support/automation_client.h"
 #include "support/engine_fixture.h"
 
@@ -124,7 +125,7 @@ TEST(AutomationScreens, FirstStartThroughThePolicyModeShowroomAndLevelRowToAWonM
     EXPECT_TRUE(s.Active(kShowroom + "/Select")) << "the first truck is owned";
     s.Click(kShowroom + "/Next");
     s.Click(kShowroom + "/Next");
-    EXPECT_EQ(s.Text(kShowroom + "/Buy/Text"), "Buy: 7000");
+    EXPECT_EQ(s.Text(kShowroom + "/Buy/Text"), "Buy: 7,000");
     s.Click(kShowroom + "/Buy");
     EXPECT_TRUE(s.Active(kShowroom + "/NotEnoughCashPanel")) << "3000 coins do not buy a 7000 truck";
     EXPECT_EQ(s.Pref("Coins"), 3000);
@@ -132,7 +133,7 @@ TEST(AutomationScreens, FirstStartThroughThePolicyModeShowroomAndLevelRowToAWonM
     s.Click(kShowroom + "/NotEnoughCashPanel/Dialog/Ok");
     EXPECT_FALSE(s.Active(kShowroom + "/NotEnoughCashPanel"));
     s.Click(kShowroom + "/Previous");
-    EXPECT_EQ(s.Text(kShowroom + "/Buy/Text"), "Buy: 2500");
+    EXPECT_EQ(s.Text(kShowroom + "/Buy/Text"), "Buy: 2,500");
     s.Click(kShowroom + "/Buy");
     EXPECT_EQ(s.Pref("Coins"), 500);
     EXPECT_EQ(s.Pref("Vehicle1"), 1);
@@ -171,7 +172,7 @@ TEST(AutomationScreens, FirstStartThroughThePolicyModeShowroomAndLevelRowToAWonM
     EXPECT_EQ(s.Pref("LevelsCompleted"), 1);
     const int coins = s.Pref("Coins").get<int>();
     EXPECT_GT(coins, 500) << "the win pays";
-    EXPECT_EQ(s.Text("PanelsCanvas/gameWinPanel/Card/YOUR COINS/totalCoinsBaseTextLW"), std::to_string(coins));
+    EXPECT_EQ(s.Text("PanelsCanvas/gameWinPanel/Card/YOUR COINS/totalCoinsBaseTextLW"), engine::GroupedNumber(coins));
     s.Click("nextButton_LC");
     EXPECT_EQ(s.Pref("SelectedLevel"), 1);
     s.WaitActive("LoadingCanvas/LoadingScreen");

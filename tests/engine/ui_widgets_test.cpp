@@ -3,6 +3,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/core/game_object.h"
 #include "support/ui_fixture.h"
 
 using namespace engine;
@@ -193,4 +197,28 @@ TEST_F(UiTest, TogglesFlipOnClickAndGroupsKeepOneOn) {
     group->allowSwitchOff = true;
     Tap(Screen(550, 150));
     EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(UiTest, ButtonLabelsAreDarkOnLightColoursAndWhiteOnTheRest) {
+    struct Case {
+        const char* what;
+        glm::vec4 color;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"gold", HexColor(0xFFC629), true},         {"yellow", HexColor(0xFFE14D), true},
+        {"white", glm::vec4(1.f), true},            {"the game's green", HexColor(0x3FCF5A), false},
+        {"orange", HexColor(0xFF8A1F), false},      {"slate", HexColor(0x34425C), false},
+        {"red", HexColor(0xE23B2E), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Button* b = CreateButton("B", CreateCanvas("C"), "OK", c.color);
+        const Text* t = b->gameObject()->FindChild("Label")->GetComponent<Text>();
+        const glm::vec4 label = t->Color();
+        EXPECT_EQ(label.r < 0.5f, c.dark);
+        EXPECT_EQ(TextColorOn(c.color), label);
+        // A dark label gets a light outline and a white one a dark outline, never the same shade.
+        EXPECT_EQ(t->outlineColor.r > 0.5f, c.dark);
+    }
 }

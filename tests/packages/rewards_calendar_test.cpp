@@ -296,7 +296,7 @@ TEST_F(TimedRewardsTest, AClaimPaysItsPrizeOnceAndShowsWhatItPaid) {
     EXPECT_EQ(paid, (Paid{{1, "coins 3000"}}));
     EXPECT_FALSE(timed->Pending(1));
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(text->text(), "Chest\n+3000 COINS");
+    EXPECT_EQ(text->text(), "Chest\n+3,000 COINS");
     timed->CloseRewardPanel();
     EXPECT_FALSE(panel->ActiveSelf());
     // The timer started again at the claim: nothing more until the interval is over.

@@ -102,6 +102,9 @@ void NearDeath(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
 void Reward(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     Modal m = MakeModal(canvas, "rewardPannel", "FREE SUPPLIES!", {1040.f, 700.f}, HexColor(0xD99A0B));
     ui.rewardPannel = m.root;
+    // It comes up over the level-complete panel, which stays open under it: hide that one almost
+    // wholly, so one panel reads at a time.
+    m.root->GetComponent<Image>()->SetColor(kDimOver);
     struct Tile {
         Icon icon;
         glm::vec4 color;

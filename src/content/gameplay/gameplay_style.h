@@ -9,7 +9,7 @@
 namespace content::hud {
 
 inline constexpr glm::vec4 kPlate = engine::HexColor(0x0E1420, 0.80f);
-inline constexpr glm::vec4 kPlateSolid = engine::HexColor(0x151D2C, 0.97f);
+inline constexpr glm::vec4 kPlateSolid = engine::HexColor(0x151D2C);
 inline constexpr glm::vec4 kRim = engine::HexColor(0xFFFFFF, 0.22f);
 inline constexpr glm::vec4 kGold = engine::HexColor(0xFFC629);
 inline constexpr glm::vec4 kRed = engine::HexColor(0xE8412C);
@@ -18,7 +18,10 @@ inline constexpr glm::vec4 kBlue = engine::HexColor(0x2F9BFF);
 inline constexpr glm::vec4 kOrange = engine::HexColor(0xFF8A1F);
 inline constexpr glm::vec4 kGrey = engine::HexColor(0x5B6478);
 inline constexpr glm::vec4 kWhite{1.f};
-inline constexpr glm::vec4 kDim = engine::HexColor(0x000000, 0.62f);
+// Under every modal panel: a panel opened over another leaves only the top one readable.
+inline constexpr glm::vec4 kDim = engine::HexColor(0x000000, 0.85f);
+// Under a panel that opens over another open panel.
+inline constexpr glm::vec4 kDimOver = engine::HexColor(0x000000, 0.96f);
 
 // Anchors.
 inline const glm::vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kLeft{0.f, 0.5f},

@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/ui_factory.h"
 
 #include <string>
@@ -30,7 +31,7 @@ public:
 protected:
     void Update() override {
         Data_Container* wallet = Data_Container::Instance();
-        if (Text* t = text.Get()) t->SetText(wallet ? std::to_string(wallet->Coins()) : "-");
+        if (Text* t = text.Get()) t->SetText(wallet ? engine::GroupedNumber(wallet->Coins()) : "-");
     }
 };
 
@@ -97,7 +98,7 @@ void BuildTile(GameObject* card, InventoryController* inv, const PackLook& look,
     inv->*look.price = def.price;
     inv->*look.size = def.amount;
 
-    Button* buy = kit::PlainButton(t, "Buy", std::to_string(def.price), kit::kGreen, {24.f, -470.f}, {292.f, 104.f},
+    Button* buy = kit::PlainButton(t, "Buy", engine::GroupedNumber(def.price), kit::kGreen, {24.f, -470.f}, {292.f, 104.f},
                                    kit::Call(inv, look.buy));
     buy->gameObject()->FindChild("Label")->GetComponent<RectTransform>()->Stretch({80.f, 8.f, 16.f, 8.f});
     Coin(buy->gameObject(), {0.f, 0.5f}, {52.f, 0.f}, 60.f);

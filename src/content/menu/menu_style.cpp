@@ -82,21 +82,22 @@ GameObject* Screen(GameObject* canvas, const std::string& name, bool active) {
 GameObject* Dialog(GameObject* screen, const std::string& title, glm::vec2 size, glm::vec4 titleColor) {
     Image* scrim = CreateImage("Scrim", screen, kScrim);
     scrim->rectTransform()->Stretch();
-    Image* box = CreatePanel("Dialog", screen, kPanel, 36);
+    Image* box = CreatePanel("Dialog", screen, kDialog, 36);
     box->rectTransform()->Place(kCenter, kCenter, {0.f, 0.f}, size);
     Image* band = CreatePanel("TitleBand", box->gameObject(), titleColor, 36);
     band->rectTransform()->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     band->rectTransform()->SetPivot({0.5f, 1.f});
     band->rectTransform()->SetSizeDelta({0.f, 120.f});
     band->raycastTarget = false;
-    Text* t = Label(band->gameObject(), title, 60.f, kCenter, {0.f, 0.f}, {size.x - 60.f, 100.f});
-    t->outlineColor = glm::vec4(0.f, 0.f, 0.f, 0.45f);
+    Text* t = Label(band->gameObject(), title, 60.f, kCenter, {0.f, 0.f}, {size.x - 60.f, 100.f}, TextAnchor::MiddleCenter,
+                    TextColorOn(titleColor));
+    t->outlineColor = OutlineColorOn(titleColor);
     return box->gameObject();
 }
 
 GameObject* LockOverlay(GameObject* parent, const std::string& name, const std::string& caption) {
-    // Near opaque: the locked card's own words must not show through the caption.
-    Image* shade = CreatePanel(name, parent, HexColor(0x151B28, 0.97f), 28);
+    // Opaque: the locked card's own words must not show through the caption.
+    Image* shade = CreatePanel(name, parent, HexColor(0x151B28), 28);
     shade->rectTransform()->Stretch();
     shade->raycastTarget = false;
     Image* lock = CreateImage("Lock", shade->gameObject(), kGold, LockIcon());

@@ -14,7 +14,12 @@ namespace content::menu_style {
 
 inline constexpr glm::vec4 kPanel = engine::HexColor(0x101623, 0.94f);
 inline constexpr glm::vec4 kPanelLight = engine::HexColor(0x1C2638, 0.96f);
-inline constexpr glm::vec4 kScrim = engine::HexColor(0x05070C, 0.72f);
+// Under every modal panel: dark enough that only the panel on top reads.
+inline constexpr glm::vec4 kScrim = engine::HexColor(0x05070C, 0.9f);
+// Under a screen that opens over another open screen (the arenas over the level cards).
+inline constexpr glm::vec4 kScrimOver = engine::HexColor(0x05070C, 0.97f);
+// A dialog's box: opaque, so nothing behind shows through its text.
+inline constexpr glm::vec4 kDialog = engine::HexColor(0x101623);
 inline constexpr glm::vec4 kFire = engine::HexColor(0xFF6A13);
 inline constexpr glm::vec4 kGold = engine::HexColor(0xFFC629);
 inline constexpr glm::vec4 kGreen = engine::HexColor(0x39C35A);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 
 #include <algorithm>
@@ -18,6 +19,31 @@ const glm::vec2 kTopLeft{0.f, 1.f};
 void PlaceTopLeft(RectTransform* r, glm::vec2 topLeft, glm::vec2 size) {
     r->Place(kTopLeft, kTopLeft, topLeft, size);
 }
+
+// A choice's label goes dark while its gold selection mark shows (white on gold does not read);
+// the controllers show and hide the mark without events.
+class LabelOnMark : public Component {
+public:
+    Ref<GameObject> mark;
+    Ref<Text> label;
+
+protected:
+    void LateUpdate() override {
+        GameObject* m = mark.Get();
+        Text* t = label.Get();
+        if (!m || !t) return;
+        const bool on = m->ActiveSelf();
+        if (on == m_on && m_known) return;
+        m_on = on;
+        m_known = true;
+        t->SetColor(on ? TextColorOn(kGold) : glm::vec4(1.f));
+        t->outlineColor = on ? OutlineColorOn(kGold) : OutlineColorOn(kSlate);
+    }
+
+private:
+    bool m_on = false;
+    bool m_known = false;
+};
 
 // Colours the switch by where its knob sits; the controllers move the knob without events.
 class SwitchLook : public Component {
@@ -49,7 +75,7 @@ float SdSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 Card MakeCard(GameObject* canvas, const std::string& name, const std::string& title, glm::vec2 size) {
     Card c;
-    Image* dim = CreateImage(name, canvas, glm::vec4(0.f, 0.f, 0.f, 0.62f));
+    Image* dim = CreateImage(name, canvas, glm::vec4(0.02f, 0.03f, 0.05f, 0.9f));
     dim->rectTransform()->Stretch();
     c.root = dim->gameObject();
     Image* card = CreatePanel("Card", c.root, kCard, 36);
@@ -98,6 +124,9 @@ Button* ChoiceButton(GameObject* parent, const std::string& name, const std::str
     ring->raycastTarget = false;
     mark->transform().SetSiblingIndex(0);
     mark->gameObject()->SetActive(false);
+    auto* look = b->gameObject()->AddComponent<LabelOnMark>();
+    look->mark = mark->gameObject();
+    look->label = b->gameObject()->FindChild("Label")->GetComponent<Text>();
     return b;
 }
 

@@ -22,7 +22,7 @@ namespace content::kit {
 
 inline constexpr glm::vec4 kGold{1.f, 0.776f, 0.161f, 1.f};
 inline constexpr glm::vec4 kSlate{0.17f, 0.21f, 0.27f, 1.f};
-inline constexpr glm::vec4 kCard{0.07f, 0.09f, 0.13f, 0.96f};
+inline constexpr glm::vec4 kCard{0.07f, 0.09f, 0.13f, 1.f};
 inline constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.34f, 1.f};
 inline constexpr glm::vec4 kRed{0.91f, 0.26f, 0.17f, 1.f};
 inline constexpr glm::vec4 kMuted{0.62f, 0.66f, 0.72f, 1.f};

@@ -6,6 +6,7 @@
 #include "content/menu/menu_style.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/sprite_factory.h"
 #include "game/ads/rewarded_video.h"
 #include "game/menus/achievements_manager.h"
@@ -48,18 +49,6 @@ Image* Card(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec
     Image* c = CreatePanel(name, parent, color, 28);
     c->rectTransform()->Place(kCenter, kCenter, pos, size);
     return c;
-}
-
-std::string Thousands(int v) {
-    const std::string digits = std::to_string(v);
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const size_t lead = digits[0] == '-' ? 1 : 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > lead && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
 }
 
 // A calendar day's picture or a supply drop's prize.
@@ -135,7 +124,7 @@ GameObject* BuildWatchVideoStore(GameObject* canvas) {
         const float x = total / 2.f - cardW / 2.f;
         GameObject* c = Card(box, "FreeCoinsOffer", {x, -60.f}, {cardW, 520.f})->gameObject();
         CreateImage("Coin", c, kGold, CoinIcon())->rectTransform()->Place(kTop, kTop, {0.f, -30.f}, {130.f, 130.f});
-        Label(c, "1000 Coins", 64.f, kTop, {0.f, -170.f}, {520.f, 80.f}, TextAnchor::MiddleCenter, kGold);
+        Label(c, "1,000 Coins", 64.f, kTop, {0.f, -170.f}, {520.f, 80.f}, TextAnchor::MiddleCenter, kGold);
         Label(c, "ONE VIDEO, PAID AT ONCE", 32.f, kTop, {0.f, -275.f}, {520.f, 44.f}, TextAnchor::MiddleCenter, kMuted);
         BigButton(c, "btnFreeCoinsVideo", "WATCH", kBlue, kBottom, {0.f, 30.f}, {420.f, 110.f}, [] {
             menu_click::Play();
@@ -211,7 +200,7 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
     // ended early is paid at start) whether or not its screen is open.
     auto* calendar = GameObject::Create("DailyRewards")->AddComponent<pkg::rewards::DailyRewards>();
     calendar->days = db.rewards.days;
-    calendar->formatAmount = Thousands;
+    calendar->formatAmount = [](int v) { return engine::GroupedNumber(v); };
     calendar->onClaimPrize.AddListener([](int day, int reward) {
         if (Data_Container* w = Data_Container::Instance()) w->DailyRewardCallBack(day, reward);
     });
@@ -229,7 +218,7 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, MainMenu* menu) {
         Label(c, "DAY " + std::to_string(k + 1), 38.f, kTop, {0.f, -14.f}, {cardW, 50.f}, TextAnchor::MiddleCenter, kGold);
         CreateImage("Picture", c, PrizeColor(d.picture), Picture(d.picture))
             ->rectTransform()->Place(kCenter, kCenter, {0.f, 42.f}, {92.f, 92.f});
-        v.amount = Label(c, Thousands(d.amount), 50.f, kBottom, {0.f, 100.f}, {cardW, 60.f});
+        v.amount = Label(c, engine::GroupedNumber(d.amount), 50.f, kBottom, {0.f, 100.f}, {cardW, 60.f});
         // Two lines of room, so "COINS + 2 TRUCKS" stays legible at phone size.
         Label(c, d.unit, 28.f, kBottom, {0.f, 38.f}, {cardW - 16.f, 66.f}, TextAnchor::MiddleCenter, kMuted)->wrap = true;
         Image* done = CreatePanel("Claimed", c, HexColor(0x0D3A1C, 0.86f), 28);
@@ -310,7 +299,7 @@ GameObject* BuildTimedRewardsPanel(GameObject* mainPanel, GameObject* dialogs) {
     Label(box, "SUPPLY DROPS", 40.f, kTop, {0.f, -16.f}, {660.f, 56.f}, TextAnchor::MiddleCenter, kGold);
     auto* timed = box->AddComponent<pkg::rewards::TimedRewards>();
     timed->rewards = db.rewards.timed;
-    timed->formatAmount = Thousands;
+    timed->formatAmount = [](int v) { return engine::GroupedNumber(v); };
     timed->onClaim.AddListener([](int index) {
         if (AdvanceFeaturesManager* a = AdvanceFeaturesManager::Instance()) a->OnClaimTimeReward(index);
     });

@@ -130,7 +130,7 @@ GameObject* BuildLevelSelectionPanel(GameObject* canvas, GameObject* environment
 GameObject* BuildEnvironmentPanel(GameObject* canvas) {
     GameObject* p = Screen(canvas, "EnvironmentPanel", false);
     auto* envs = p->AddComponent<EnvironmentSelectionUiController>();
-    Image* scrim = CreateImage("Scrim", p, kScrim);
+    Image* scrim = CreateImage("Scrim", p, kScrimOver);
     scrim->rectTransform()->Stretch();
     Label(p, "ARENAS", 84.f, kTop, {0.f, -50.f}, {1000.f, 110.f}, TextAnchor::MiddleCenter, kGold);
     Ref<GameObject> self(p);
@@ -142,7 +142,7 @@ GameObject* BuildEnvironmentPanel(GameObject* canvas) {
     const int count = static_cast<int>(db.environments.size());
     const float step = 350.f;
     for (int e = 0; e < count; ++e) {
-        Button* b = CreateButton("Environment" + std::to_string(e), p, "", kPanelLight);
+        Button* b = CreateButton("Environment" + std::to_string(e), p, "", glm::vec4(glm::vec3(kPanelLight), 1.f));
         b->rectTransform()->Place(kCenter, kCenter, {(float(e) - float(count - 1) * 0.5f) * step, 0.f}, {320.f, 460.f});
         Label(b->gameObject(), db.environments[size_t(e)].name, 40.f, kTop, {0.f, -40.f}, {280.f, 120.f})->wrap = true;
         Label(b->gameObject(), "LEVELS DONE", 28.f, kBottom, {0.f, 140.f}, {280.f, 40.f}, TextAnchor::MiddleCenter, kMuted)

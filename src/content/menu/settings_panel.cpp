@@ -1,5 +1,5 @@
-// The settings panel: the menu's (quality, controls, sound, music, vibration, sensitivity) and
-// the pause panel's (volume and mute, quality, touch buttons or steering wheel).
+// The settings panel, the same in the menu and on the pause screen: quality, controls, volume and
+// mute, music, vibration, steering sensitivity.
 #include "content/menu/menu_content.h"
 #include "content/menu/option_panel_kit.h"
 
@@ -9,8 +9,12 @@
 #include "game/settings/settings.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/quality.h"
+#include "engine/store/store.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/ui_factory.h"
+
+#include <algorithm>
 
 using namespace engine;
 namespace kit = content::kit;
@@ -43,25 +47,71 @@ Image* Icon(GameObject* parent, std::shared_ptr<Sprite> sprite) {
     return icon;
 }
 
-void BuildMenuRows(GameObject* root, GameObject* card) {
+// Both settings panels use the quality level of the menu's controller ("QualityLevel"); the
+// volume panel keeps its own key ("CurrentQualitySettings"), so it is set to the same level before
+// that controller applies it on opening (this component is added first, so it is enabled first).
+class QualityKeysInStep : public Component {
+protected:
+    void OnEnable() override {
+        SettingPannel::SetCurrentQualitySettings(std::clamp(Prefs::GetInt(Settings::qualityLevelKey, 2), 1, 3) - 1);
+    }
+};
+
+// The volume panel's quality to the level the menu's controller has just applied.
+void FollowQuality(SettingPannel* sp) {
+    switch (QualitySettings::GetLevel()) {
+        case 0: sp->SetLow(); break;
+        case 1: sp->SetMedium(); break;
+        default: sp->SetHigh(); break;
+    }
+}
+
+// Runs `a`, then `b`, on components that may be gone.
+template <class A, class B>
+std::function<void()> Both(A* ca, void (A::*fa)(), B* cb, void (B::*fb)()) {
+    Ref<A> ra(ca);
+    Ref<B> rb(cb);
+    return [ra, fa, rb, fb] {
+        if (A* x = ra.Get()) (x->*fa)();
+        if (B* y = rb.Get()) (y->*fb)();
+    };
+}
+
+// One panel for the menu and the pause screen, with the same rows: graphics, controls, volume
+// and mute, music, vibration, steering sensitivity. In a match the control choice also switches
+// the truck's controls at once (the pause panel's controller).
+void BuildRows(GameObject* root, GameObject* card, bool inGame) {
+    root->AddComponent<QualityKeysInStep>();
+    auto* sp = root->AddComponent<SettingPannel>();
     auto* s = root->AddComponent<Settings>();
     auto* m = root->AddComponent<SettingManager>();
+    PausePannelSettings* pp = inGame ? root->AddComponent<PausePannelSettings>() : nullptr;
+    sp->settingsPanel = root;
     m->SettingsPanel = root;
 
     float y = -160.f;
     kit::Label(card, "GRAPHICS", 52.f, {kLabelX, y}, {360.f, kRowH});
+    auto stepQuality = [s, sp](void (Settings::*fn)()) {
+        Ref<Settings> rs(s);
+        Ref<SettingPannel> rp(sp);
+        return [rs, rp, fn] {
+            if (Settings* x = rs.Get()) (x->*fn)();
+            if (SettingPannel* y = rp.Get()) FollowQuality(y);
+        };
+    };
     kit::PlainButton(card, "QualityDown", "<", kit::kSlate, {kControlX, y}, {kRowH, kRowH},
-                     kit::Call(s, &Settings::DecreaseQuality));
+                     stepQuality(&Settings::DecreaseQuality));
     const char* levels[3] = {"LOW", "MEDIUM", "HIGH"};
     void (Settings::*sets[3])() = {&Settings::SetLowQuality, &Settings::SetMediumQuality, &Settings::SetHighQuality};
     Ref<GameObject>* marks[3] = {&s->lowQualityImage, &s->mediumQualityImage, &s->highQualityImage};
     for (int i = 0; i < 3; ++i) {
         Button* b = kit::ChoiceButton(card, std::string("Quality") + levels[i], levels[i],
-                                      {kControlX + 116.f + float(i) * 260.f, y}, {240.f, kRowH}, kit::Call(s, sets[i]));
+                                      {kControlX + 116.f + float(i) * 260.f, y}, {240.f, kRowH}, stepQuality(sets[i]));
         *marks[i] = kit::MarkOf(b);
+        sp->buttonsImages.push_back(b->gameObject());
     }
     kit::PlainButton(card, "QualityUp", ">", kit::kSlate, {kControlX + 896.f, y}, {kRowH, kRowH},
-                     kit::Call(s, &Settings::IncreaseQuality));
+                     stepQuality(&Settings::IncreaseQuality));
 
     y -= 125.f;
     kit::Label(card, "CONTROLS", 52.f, {kLabelX, y}, {360.f, kRowH});
@@ -71,26 +121,36 @@ void BuildMenuRows(GameObject* root, GameObject* card) {
     Ref<GameObject>* ticks[3] = {&s->buttonsTick, &s->tiltTick, &s->steeringTick};
     Ref<GameObject>* hovers[3] = {&s->buttonsHover, &s->tiltHover, &s->steeringHover};
     for (int i = 0; i < 3; ++i) {
+        // In a match: switch the truck's controls now (any choice but buttons is the wheel), then
+        // store the choice as the menu does.
+        std::function<void()> pick =
+            pp ? Both(pp, i == 0 ? &PausePannelSettings::SelectTouchControl : &PausePannelSettings::SelectSteeringWheel, s,
+                      picks[i])
+               : kit::Call(s, picks[i]);
         Button* b = kit::ChoiceButton(card, std::string("Control") + controls[i], controls[i],
-                                      {kControlX + float(i) * 340.f, y}, {310.f, kRowH}, kit::Call(s, picks[i]));
+                                      {kControlX + float(i) * 340.f, y}, {310.f, kRowH}, std::move(pick));
         *hovers[i] = kit::MarkOf(b);
         *ticks[i] = Tick(b);
     }
 
     y -= 125.f;
-    kit::Label(card, "SOUND", 52.f, {kLabelX, y}, {360.f, kRowH});
-    Button* sound = kit::PlainButton(card, "Sound", "", kit::kSlate, {kControlX, y}, {150.f, kRowH},
-                                     kit::Call(s, &Settings::SetSound));
-    s->soundOnSprite = kit::SpeakerSprite(true);
-    s->soundOffSprite = kit::SpeakerSprite(false);
-    s->soundImage = Icon(sound->gameObject(), s->soundOnSprite);
-    kit::Label(card, "MUSIC", 52.f, {kControlX + 240.f, y}, {260.f, kRowH});
-    m->musicToggle = kit::Switch(card, "MusicSwitch", {kControlX + 500.f, y}, kit::Call(m, &SettingManager::ToggleMusic));
+    kit::Label(card, "VOLUME", 52.f, {kLabelX, y}, {360.f, kRowH});
+    sp->volumeSlider = kit::Slider(card, "Volume", {kControlX, y}, 720.f, SettingPannel::CurrentVolume(),
+                                   [r = Ref<SettingPannel>(sp)](float) {
+                                       if (r) r->ChangeVolume();
+                                   });
+    Button* mute = kit::PlainButton(card, "Mute", "", kit::kSlate, {kControlX + 842.f, y}, {150.f, kRowH},
+                                    kit::Call(sp, &SettingPannel::SetSound));
+    sp->soundOnImage = Icon(mute->gameObject(), kit::SpeakerSprite(true))->gameObject();
+    sp->soundOffImage = Icon(mute->gameObject(), kit::SpeakerSprite(false))->gameObject();
+    sp->soundOffImage->SetActive(false);
 
     y -= 125.f;
-    kit::Label(card, "VIBRATION", 52.f, {kLabelX, y}, {360.f, kRowH});
+    kit::Label(card, "MUSIC", 52.f, {kLabelX, y}, {360.f, kRowH});
+    m->musicToggle = kit::Switch(card, "MusicSwitch", {kControlX, y}, kit::Call(m, &SettingManager::ToggleMusic));
+    kit::Label(card, "VIBRATION", 52.f, {kControlX + 340.f, y}, {330.f, kRowH});
     m->vibrationToggle =
-        kit::Switch(card, "VibrationSwitch", {kControlX, y}, kit::Call(m, &SettingManager::ToggleVibration));
+        kit::Switch(card, "VibrationSwitch", {kControlX + 680.f, y}, kit::Call(m, &SettingManager::ToggleVibration));
 
     y -= 125.f;
     kit::Label(card, "STEERING", 52.f, {kLabelX, y}, {360.f, kRowH});
@@ -103,56 +163,11 @@ void BuildMenuRows(GameObject* root, GameObject* card) {
     kit::CloseButton(card, kit::Call(s, &Settings::Back));
 }
 
-void BuildPauseRows(GameObject* root, GameObject* card) {
-    auto* sp = root->AddComponent<SettingPannel>();
-    auto* pp = root->AddComponent<PausePannelSettings>();
-    sp->settingsPanel = root;
-
-    float y = -170.f;
-    kit::Label(card, "VOLUME", 52.f, {kLabelX, y}, {360.f, kRowH});
-    sp->volumeSlider = kit::Slider(card, "Volume", {kControlX, y}, 620.f, SettingPannel::CurrentVolume(),
-                                   [r = Ref<SettingPannel>(sp)](float) {
-                                       if (r) r->ChangeVolume();
-                                   });
-    Button* mute = kit::PlainButton(card, "Mute", "", kit::kSlate, {kControlX + 680.f, y}, {150.f, kRowH},
-                                    kit::Call(sp, &SettingPannel::SetSound));
-    sp->soundOnImage = Icon(mute->gameObject(), kit::SpeakerSprite(true))->gameObject();
-    sp->soundOffImage = Icon(mute->gameObject(), kit::SpeakerSprite(false))->gameObject();
-    sp->soundOffImage->SetActive(false);
-
-    y -= 130.f;
-    kit::Label(card, "GRAPHICS", 52.f, {kLabelX, y}, {360.f, kRowH});
-    const char* levels[3] = {"LOW", "MEDIUM", "HIGH"};
-    void (SettingPannel::*sets[3])() = {&SettingPannel::SetLow, &SettingPannel::SetMedium, &SettingPannel::SetHigh};
-    for (int i = 0; i < 3; ++i)
-        sp->buttonsImages.push_back(kit::ChoiceButton(card, std::string("Quality") + levels[i], levels[i],
-                                                      {kControlX + float(i) * 280.f, y}, {260.f, kRowH},
-                                                      kit::Call(sp, sets[i]))
-                                        ->gameObject());
-
-    y -= 130.f;
-    kit::Label(card, "CONTROLS", 52.f, {kLabelX, y}, {360.f, kRowH});
-    pp->touchControlsImage = kit::ChoiceButton(card, "TouchButtons", "BUTTONS", {kControlX, y}, {400.f, kRowH},
-                                               kit::Call(pp, &PausePannelSettings::SelectTouchControl))
-                                 ->gameObject();
-    pp->steeringWheel = kit::ChoiceButton(card, "SteeringWheel", "WHEEL", {kControlX + 440.f, y}, {400.f, kRowH},
-                                          kit::Call(pp, &PausePannelSettings::SelectSteeringWheel))
-                            ->gameObject();
-
-    kit::PlainButton(card, "Back", "BACK", kit::kGold, {550.f, -640.f}, {300.f, 100.f},
-                     kit::Call(sp, &SettingPannel::Back));
-    kit::CloseButton(card, kit::Call(sp, &SettingPannel::Back));
-}
-
 }  // namespace
 
 GameObject* BuildSettingsPanel(GameObject* canvas, bool inGame) {
-    kit::Card c = inGame ? kit::MakeCard(canvas, "SettingsPanel", "SETTINGS", {1400.f, 780.f})
-                         : kit::MakeCard(canvas, "SettingsPanel", "SETTINGS", {1500.f, 920.f});
-    if (inGame)
-        BuildPauseRows(c.root, c.card);
-    else
-        BuildMenuRows(c.root, c.card);
+    kit::Card c = kit::MakeCard(canvas, "SettingsPanel", "SETTINGS", {1500.f, 920.f});
+    BuildRows(c.root, c.card, inGame);
     return c.root;
 }
 

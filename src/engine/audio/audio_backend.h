@@ -1,6 +1,8 @@
 #pragma once
 // The device side of audio behind a small interface: SDL2_mixer for play, a null backend for
 // headless runs and tests. Voices are started, steered and stopped from the main thread only.
+#include "engine/audio/peak_limiter.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +72,10 @@ struct SdlMixerOptions {
     std::string driver;  // SDL audio driver to use; empty: SDL's choice (SDL_AUDIODRIVER)
     int channels = 32;
     int bufferFrames = 1024;
+    // Headroom: the summed voices are turned down by this before the limiter, so the limiter
+    // only has to catch the loudest moments of a fight instead of working all the time.
+    float masterGain = 0.7f;  // -3 dB
+    PeakLimiterSettings limiter;
 };
 
 // Opens the audio device through SDL2_mixer; null with `error` set when it cannot.

@@ -74,9 +74,41 @@ VoiceParams AudioSystem::Spatialize(const AudioSource& s, float volume, const Au
     return p;
 }
 
+void AudioSystem::ApplyLimits() {
+    for (Pending& q : m_pending) {
+        if (auto it = m_dropped.find(q.voice.id); it != m_dropped.end()) {
+            it->second = true;
+            q.drop = true;
+        }
+    }
+    for (VoiceCategory c : {VoiceCategory::Guns, VoiceCategory::Blasts, VoiceCategory::Engines}) {
+        const int limit = VoiceLimit(c);
+        m_candidates.clear();
+        m_candidateIndex.clear();
+        for (size_t i = 0; i < m_pending.size(); ++i) {
+            const Pending& q = m_pending[i];
+            if (q.category != c || q.drop) continue;
+            // A paused voice is silent but keeps its place, so it counts at its gain.
+            m_candidates.push_back({q.voice.id, q.params.gain, m_voices.contains(q.voice.id), q.voice.loop});
+            m_candidateIndex.push_back(static_cast<int>(i));
+        }
+        if (static_cast<int>(m_candidates.size()) <= limit) continue;
+        SelectVoices(m_candidates, limit, m_keep, m_order);
+        for (size_t k = 0; k < m_candidates.size(); ++k) {
+            if (m_keep[k]) continue;
+            Pending& q = m_pending[static_cast<size_t>(m_candidateIndex[k])];
+            q.drop = true;
+            // A loop may come back when it is louder again; a one-shot would come back mid-sound.
+            if (!q.voice.loop) m_dropped[q.voice.id] = true;
+        }
+    }
+}
+
 void AudioSystem::FrameEnd() {
     for (auto& [id, v] : m_voices) v.seen = false;
+    for (auto& [id, seen] : m_dropped) seen = false;
     m_finished.clear();
+    m_pending.clear();
     std::vector<AudioSource::Voice> live;
     const AudioListener* listener = nullptr;
     bool lookedForListener = false;
@@ -91,13 +123,30 @@ void AudioSystem::FrameEnd() {
             VoiceParams p = Spatialize(*s, v.volume, listener);
             p.pitch = s->Pitch();
             p.paused = v.paused;
-            if (auto it = m_voices.find(v.id); it != m_voices.end()) {
-                m_backend->UpdateVoice(it->second.backendId, p);
-                it->second.seen = true;
-            } else if (const uint64_t b = m_backend->StartVoice(*v.clip, v.position, v.loop, p)) {
-                m_voices.emplace(v.id, Voice{b, true});
-            }  // no free channel: try again next frame, further into the clip
+            m_pending.push_back({v, p, CategoryOfClip(v.clip->Name()), false});
         }
+    }
+    ApplyLimits();
+    std::erase_if(m_dropped, [](const auto& kv) { return !kv.second; });
+
+    // Loud blasts that start now duck the music, on the audio clock (it stands still while paused).
+    for (const Pending& q : m_pending)
+        if (!q.drop && q.category == VoiceCategory::Blasts && !q.voice.paused && !m_voices.contains(q.voice.id))
+            m_ducker.Hit(q.params.gain);
+    const double now = AudioListener::AudioTime();
+    const float duck = m_ducker.Advance(m_lastAudioTime < 0.0 ? 0.0 : now - m_lastAudioTime);
+    m_lastAudioTime = now;
+
+    for (Pending& q : m_pending) {
+        if (q.drop) continue;
+        if (q.category == VoiceCategory::Music) q.params.gain *= duck;
+        const AudioSource::Voice& v = q.voice;
+        if (auto it = m_voices.find(v.id); it != m_voices.end()) {
+            m_backend->UpdateVoice(it->second.backendId, q.params);
+            it->second.seen = true;
+        } else if (const uint64_t b = m_backend->StartVoice(*v.clip, v.position, v.loop, q.params)) {
+            m_voices.emplace(v.id, Voice{b, true});
+        }  // no free channel: try again next frame, further into the clip
     }
     for (uint64_t id : m_finished) {
         if (auto it = m_voices.find(id); it != m_voices.end()) {

@@ -1,9 +1,12 @@
-// The SDL2_mixer backend: one mixer channel per voice. Each clip becomes a 16-bit stereo chunk
-// (Mix_QuickLoad_RAW) the first time it plays. Every voice loops its chunk forever and a channel
-// effect reads the chunk at the voice's own rate, so pitch can change while it plays; the effect
-// also pans and ends non-looping voices, which Service() then halts.
+// The SDL2_mixer backend. SDL_mixer only opens the device; the mix is ours: one music hook
+// (Mix_HookMusic) adds every voice into a float bus, applies the master headroom and the peak
+// limiter, and writes 16-bit once, so a loud fight is turned down instead of clipped. Each clip
+// becomes 16-bit stereo data the first time it plays; a voice reads it at its own rate, so pitch can
+// change while it plays. Voices live in fixed slots shared lock-free with the audio thread; nothing
+// there allocates.
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/audio/voice_resampler.h"
 
 #include <SDL.h>
@@ -19,47 +22,43 @@ namespace engine {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kFadeMs = 12;
+constexpr int kBlockFrames = 1024;  // the bus is mixed in blocks of at most this many frames
 
 struct Chunk {
     std::weak_ptr<const ClipPcm> pcm;  // expired: the clip is gone, the chunk may go when idle
     std::vector<int16_t> data;         // interleaved stereo
-    Mix_Chunk* chunk = nullptr;
     size_t Frames() const { return data.size() / 2; }
 };
 
-// Shared with the audio thread. Set up before the channel starts; later only the atomics change.
+// Slot states. Free -> Playing by the main thread; Playing -> Stopping by the main thread;
+// Playing or Stopping -> Done by the audio thread; Done -> Free by the main thread.
+enum SlotState : int { kFree, kPlaying, kStopping, kDone };
+
 struct Slot {
+    std::atomic<int> state{kFree};
     uint64_t voice = 0;  // main thread: 0 when free or released
     const Chunk* chunk = nullptr;
-    double cursor = 0.0;  // audio thread once playing
+    double cursor = 0.0;                  // audio thread once playing
+    float curL = 0.f, curR = 0.f;         // audio thread: the gains it last mixed at
     std::atomic<float> rate{1.f};
     std::atomic<float> gainL{1.f};
     std::atomic<float> gainR{1.f};
     std::atomic<bool> loop{false};
-    std::atomic<bool> ended{false};
-    bool paused = false;
+    std::atomic<bool> paused{false};
 };
-
-void SDLCALL ReadVoice(int /*chan*/, void* stream, int len, void* udata) {
-    Slot& s = *static_cast<Slot*>(udata);
-    VoiceCursor c{s.cursor, false};
-    ResampleVoice(s.chunk->data.data(), s.chunk->Frames(), c, s.rate.load(std::memory_order_relaxed),
-                  s.gainL.load(std::memory_order_relaxed), s.gainR.load(std::memory_order_relaxed),
-                  s.loop.load(std::memory_order_relaxed), static_cast<int16_t*>(stream), len / 4);
-    s.cursor = c.position;
-    if (c.ended) s.ended.store(true, std::memory_order_relaxed);
-}
 
 class SdlMixerBackend : public AudioBackend {
 public:
-    explicit SdlMixerBackend(int channels) {
-        m_channels = Mix_AllocateChannels(channels);
-        for (int i = 0; i < m_channels; ++i) m_slots.push_back(std::make_unique<Slot>());
+    SdlMixerBackend(int channels, float masterGain, const PeakLimiterSettings& limiter)
+        : m_slots(static_cast<size_t>(std::max(1, channels))),
+          m_mix(static_cast<size_t>(kBlockFrames) * 2),
+          m_limiter(limiter),
+          m_master(masterGain) {
+        Mix_AllocateChannels(0);
+        Mix_HookMusic(&SdlMixerBackend::Fill, this);
     }
     ~SdlMixerBackend() override {
-        Mix_HaltChannel(-1);
-        for (auto& [serial, c] : m_chunks) Mix_FreeChunk(c->chunk);
+        Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of Fill
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -70,60 +69,50 @@ public:
     uint64_t StartVoice(const AudioClip& clip, double offset, bool loop, const VoiceParams& p) override {
         const Chunk* chunk = ChunkFor(clip);
         if (!chunk || chunk->Frames() == 0) return 0;
-        const int ch = FreeChannel();
-        if (ch < 0) return 0;
-        Slot& s = *m_slots[static_cast<size_t>(ch)];
-        s.voice = m_next++;
-        s.chunk = chunk;
-        s.cursor = std::max(0.0, offset) * kRate;
-        s.loop = loop;
-        s.ended = false;
-        s.paused = false;
-        Steer(ch, p);
-        // Registered before the channel starts, so the first buffer is already ours.
-        if (!Mix_RegisterEffect(ch, ReadVoice, nullptr, &s) || Mix_PlayChannel(ch, chunk->chunk, -1) < 0) {
-            Mix_UnregisterAllEffects(ch);
-            s.voice = 0;
-            return 0;
-        }
-        if (p.paused) Mix_Pause(ch);
-        m_byVoice[s.voice] = ch;
-        return s.voice;
+        Slot* s = FreeSlot();
+        if (!s) return 0;
+        s->voice = m_next++;
+        s->chunk = chunk;
+        s->cursor = std::max(0.0, offset) * kRate;
+        s->loop.store(loop, std::memory_order_relaxed);
+        Steer(*s, p);
+        s->curL = s->gainL.load(std::memory_order_relaxed);
+        s->curR = s->gainR.load(std::memory_order_relaxed);
+        s->state.store(kPlaying, std::memory_order_release);  // the audio thread sees the fields above
+        m_byVoice[s->voice] = s;
+        return s->voice;
     }
 
     void UpdateVoice(uint64_t voice, const VoiceParams& p) override {
-        if (auto it = m_byVoice.find(voice); it != m_byVoice.end()) Steer(it->second, p);
+        if (auto it = m_byVoice.find(voice); it != m_byVoice.end()) Steer(*it->second, p);
     }
 
     void StopVoice(uint64_t voice) override {
         auto it = m_byVoice.find(voice);
         if (it == m_byVoice.end()) return;
-        const int ch = it->second;
+        Slot* s = it->second;
         m_byVoice.erase(it);
-        m_slots[static_cast<size_t>(ch)]->voice = 0;
-        if (Mix_Paused(ch)) {
-            Mix_HaltChannel(ch);  // a paused fade would never finish
-        } else {
-            Mix_FadeOutChannel(ch, kFadeMs);
-        }
+        s->voice = 0;
+        int playing = kPlaying;
+        s->state.compare_exchange_strong(playing, kStopping, std::memory_order_acq_rel);
     }
 
     void ReleaseVoice(uint64_t voice) override {
         auto it = m_byVoice.find(voice);
         if (it == m_byVoice.end()) return;
-        Slot& s = *m_slots[static_cast<size_t>(it->second)];
-        if (s.loop) return StopVoice(voice);
+        Slot* s = it->second;
+        if (s->loop.load(std::memory_order_relaxed)) return StopVoice(voice);
         m_byVoice.erase(it);
-        s.voice = 0;  // Service() halts it once the effect has read past the end
+        s->voice = 0;  // rings out; the audio thread marks it done at the end of its clip
     }
 
     void Service() override {
-        for (int ch = 0; ch < m_channels; ++ch) {
-            Slot& s = *m_slots[static_cast<size_t>(ch)];
-            if (!s.ended.load(std::memory_order_relaxed) || !Mix_Playing(ch)) continue;
+        for (Slot& s : m_slots) {
+            if (s.state.load(std::memory_order_acquire) != kDone) continue;
             if (s.voice) m_byVoice.erase(s.voice);
             s.voice = 0;
-            Mix_HaltChannel(ch);
+            s.chunk = nullptr;
+            s.state.store(kFree, std::memory_order_release);
         }
         DropUnusedChunks();
     }
@@ -131,27 +120,57 @@ public:
     int ActiveVoices() const override { return static_cast<int>(m_byVoice.size()); }
 
 private:
-    void Steer(int ch, const VoiceParams& p) {
-        Slot& s = *m_slots[static_cast<size_t>(ch)];
-        const float pan = std::clamp(p.pan, -1.f, 1.f);
-        s.gainL = std::min(1.f, 1.f - pan);
-        s.gainR = std::min(1.f, 1.f + pan);
-        s.rate = std::clamp(p.pitch, 0.01f, 3.f);
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(p.gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
-        if (p.paused != s.paused && Mix_Playing(ch)) {
-            if (p.paused) {
-                Mix_Pause(ch);
-            } else {
-                Mix_Resume(ch);
-            }
-        }
-        s.paused = p.paused;
+    static void SDLCALL Fill(void* self, Uint8* stream, int len) {
+        static_cast<SdlMixerBackend*>(self)->Mix(reinterpret_cast<int16_t*>(stream), len / 4);
     }
 
-    int FreeChannel() const {
-        for (int ch = 0; ch < m_channels; ++ch)
-            if (!m_slots[static_cast<size_t>(ch)]->voice && !Mix_Playing(ch)) return ch;
-        return -1;
+    // Audio thread.
+    void Mix(int16_t* out, int frames) {
+        while (frames > 0) {
+            const int n = std::min(frames, kBlockFrames);
+            std::fill(m_mix.begin(), m_mix.begin() + 2 * n, 0.f);
+            for (Slot& s : m_slots) MixSlot(s, n);
+            for (int i = 0; i < 2 * n; ++i) m_mix[static_cast<size_t>(i)] *= m_master;
+            m_limiter.Process(m_mix.data(), n);
+            for (int i = 0; i < 2 * n; ++i) {
+                const float v = std::clamp(m_mix[static_cast<size_t>(i)], -1.f, 1.f);
+                out[i] = static_cast<int16_t>(std::lround(v * 32767.f));
+            }
+            out += 2 * n;
+            frames -= n;
+        }
+    }
+
+    void MixSlot(Slot& s, int frames) {
+        const int state = s.state.load(std::memory_order_acquire);
+        if (state != kPlaying && state != kStopping) return;
+        if (s.paused.load(std::memory_order_relaxed) && state == kPlaying) return;
+        // A stop fades out over this one block (about 23 ms: short, and no click).
+        const float toL = state == kStopping ? 0.f : s.gainL.load(std::memory_order_relaxed);
+        const float toR = state == kStopping ? 0.f : s.gainR.load(std::memory_order_relaxed);
+        VoiceCursor c{s.cursor, false};
+        if (state == kPlaying || !s.paused.load(std::memory_order_relaxed))
+            MixVoice(s.chunk->data.data(), s.chunk->Frames(), c, s.rate.load(std::memory_order_relaxed), s.curL,
+                     s.curR, toL, toR, s.loop.load(std::memory_order_relaxed), m_mix.data(), frames);
+        s.cursor = c.position;
+        s.curL = toL;
+        s.curR = toR;
+        if (state == kStopping || c.ended) s.state.store(kDone, std::memory_order_release);
+    }
+
+    void Steer(Slot& s, const VoiceParams& p) {
+        const float pan = std::clamp(p.pan, -1.f, 1.f);
+        const float gain = std::clamp(p.gain, 0.f, 1.f);
+        s.gainL.store(gain * std::min(1.f, 1.f - pan), std::memory_order_relaxed);
+        s.gainR.store(gain * std::min(1.f, 1.f + pan), std::memory_order_relaxed);
+        s.rate.store(std::clamp(p.pitch, 0.01f, 3.f), std::memory_order_relaxed);
+        s.paused.store(p.paused, std::memory_order_relaxed);
+    }
+
+    Slot* FreeSlot() {
+        for (Slot& s : m_slots)
+            if (s.state.load(std::memory_order_acquire) == kFree) return &s;
+        return nullptr;
     }
 
     const Chunk* ChunkFor(const AudioClip& clip) {
@@ -178,9 +197,6 @@ private:
                 c->data[2 * i + k] = static_cast<int16_t>(std::lround(v * 32767.f));
             }
         }
-        c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->data.data()),
-                                     static_cast<Uint32>(c->data.size() * sizeof(int16_t)));
-        if (!c->chunk) return nullptr;
         return m_chunks.emplace(clip.Serial(), std::move(c)).first->second.get();
     }
 
@@ -188,21 +204,24 @@ private:
         for (auto it = m_chunks.begin(); it != m_chunks.end();) {
             const Chunk* c = it->second.get();
             bool used = !it->second->pcm.expired();
-            for (int ch = 0; ch < m_channels && !used; ++ch)
-                used = Mix_Playing(ch) && m_slots[static_cast<size_t>(ch)]->chunk == c;
+            for (const Slot& s : m_slots) {
+                if (used) break;
+                used = s.state.load(std::memory_order_acquire) != kFree && s.chunk == c;
+            }
             if (used) {
                 ++it;
                 continue;
             }
-            Mix_FreeChunk(it->second->chunk);
             it = m_chunks.erase(it);
         }
     }
 
-    int m_channels = 0;
-    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::vector<Slot> m_slots;
+    std::vector<float> m_mix;  // audio thread
+    PeakLimiter m_limiter;     // audio thread
+    float m_master;
     std::unordered_map<uint64_t, std::unique_ptr<Chunk>> m_chunks;  // by clip serial
-    std::unordered_map<uint64_t, int> m_byVoice;
+    std::unordered_map<uint64_t, Slot*> m_byVoice;
     uint64_t m_next = 1;
 };
 
@@ -216,12 +235,13 @@ std::unique_ptr<AudioBackend> OpenSdlMixerBackend(const SdlMixerOptions& options
         error = SDL_GetError();
         return nullptr;
     }
+    // Exactly 16-bit stereo at kRate: the bus writes that format itself.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, options.bufferFrames, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::make_unique<SdlMixerBackend>(options.channels);
+    return std::make_unique<SdlMixerBackend>(options.channels, options.masterGain, options.limiter);
 }
 
 }  // namespace engine

@@ -31,3 +31,34 @@ void ResampleVoice(const int16_t* d, size_t dataFrames, VoiceCursor& cursor, dou
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void MixVoice(const int16_t* d, size_t dataFrames, VoiceCursor& cursor, double rate, float gl0, float gr0, float gl1,
+              float gr1, bool loop, float* mix, int frames) {
+    constexpr float kScale = 1.f / 32768.f;
+    const double n = static_cast<double>(dataFrames);
+    const float step = frames > 0 ? 1.f / static_cast<float>(frames) : 0.f;
+    double c = cursor.position;
+    for (int i = 0; i < frames; ++i) {
+        if (c >= n || dataFrames == 0) {
+            if (!loop || dataFrames == 0) {
+                cursor.ended = true;
+                break;
+            }
+            c = std::fmod(c, n);
+        }
+        const size_t i0 = static_cast<size_t>(c);
+        const size_t i1 = i0 + 1 < dataFrames ? i0 + 1 : (loop ? 0 : i0);
+        const float f = static_cast<float>(c - static_cast<double>(i0));
+        const float l = d[2 * i0] + (d[2 * i1] - d[2 * i0]) * f;
+        const float r = d[2 * i0 + 1] + (d[2 * i1 + 1] - d[2 * i0 + 1]) * f;
+        const float t = static_cast<float>(i + 1) * step;
+        mix[2 * i] += l * kScale * (gl0 + (gl1 - gl0) * t);
+        mix[2 * i + 1] += r * kScale * (gr0 + (gr1 - gr0) * t);
+        c += rate;
+    }
+    cursor.position = c;
+}
+
+}  // namespace engine

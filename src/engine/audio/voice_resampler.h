@@ -17,3 +17,14 @@ void ResampleVoice(const int16_t* data, size_t dataFrames, VoiceCursor& cursor, 
                    float gainR, bool loop, int16_t* out, int frames);
 
 }  // namespace engine
+
+namespace engine {
+
+// The float mix bus's reader: adds `frames` stereo frames of `data` read at `rate` to `mix`, the
+// gains gliding linearly from (gainL0, gainR0) to (gainL1, gainR1) across the block (no zipper noise
+// when a voice's gain or pan moves). Past the end of a non-looping clip it adds nothing and sets
+// `cursor.ended`.
+void MixVoice(const int16_t* data, size_t dataFrames, VoiceCursor& cursor, double rate, float gainL0, float gainR0,
+              float gainL1, float gainR1, bool loop, float* mix, int frames);
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/sprite_factory.h"
 
+#include <cmath>
+
 namespace engine {
 
 const UiStyle& DefaultUiStyle() {
@@ -53,15 +55,35 @@ Text* CreateText(const std::string& name, GameObject* parent, const std::string&
     return t;
 }
 
+namespace {
+
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+// Relative luminance of an sRGB colour, 0..1.
+float Luminance(glm::vec4 c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+// Gold (0.62) and yellow are past it; the game's greens (up to 0.46) and oranges stay under.
+constexpr float kLightBackground = 0.5f;
+
+}  // namespace
+
+glm::vec4 TextColorOn(glm::vec4 background) {
+    return Luminance(background) > kLightBackground ? HexColor(0x1B1F2A) : glm::vec4(1.f);
+}
+
+glm::vec4 OutlineColorOn(glm::vec4 background) {
+    return Luminance(background) > kLightBackground ? glm::vec4(1.f, 1.f, 1.f, 0.25f) : glm::vec4(0.f, 0.f, 0.f, 0.55f);
+}
+
 Button* CreateButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec4 color) {
     const UiStyle& st = DefaultUiStyle();
     Image* bg = CreatePanel(name, parent, color);
     bg->rectTransform()->SetSizeDelta({320.f, 110.f});
     auto* b = bg->gameObject()->AddComponent<Button>();
-    Text* t = CreateText("Label", bg->gameObject(), label, st.fontSize, st.buttonText);
+    Text* t = CreateText("Label", bg->gameObject(), label, st.fontSize, TextColorOn(color));
     t->fontStyle = FontStyle::Bold;
     t->outlineWidth = st.labelOutline;
-    t->outlineColor = glm::vec4(0.f, 0.f, 0.f, 0.55f);
+    t->outlineColor = OutlineColorOn(color);
     t->bestFit = true;
     t->minSize = st.fontSize * 0.5f;
     t->rectTransform()->Stretch({12.f, 8.f, 12.f, 8.f});

@@ -21,7 +21,6 @@ class LayoutGroup;
 struct UiStyle {
     glm::vec4 panel{0.08f, 0.10f, 0.14f, 0.88f};
     glm::vec4 button{0.98f, 0.62f, 0.10f, 1.f};
-    glm::vec4 buttonText{1.f, 1.f, 1.f, 1.f};
     glm::vec4 track{0.f, 0.f, 0.f, 0.45f};
     glm::vec4 fill{0.30f, 0.80f, 0.35f, 1.f};
     glm::vec4 handle{1.f, 1.f, 1.f, 1.f};
@@ -44,6 +43,11 @@ Image* CreatePanel(const std::string& name, GameObject* parent, glm::vec4 color,
 Text* CreateText(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
                  glm::vec4 color = glm::vec4(1.f), TextAnchor alignment = TextAnchor::MiddleCenter);
 // A rounded button with a bold outlined label child named "Label".
+// Text that reads on `background`: near-black on light colours (gold, yellow, white), white on the rest.
+glm::vec4 TextColorOn(glm::vec4 background);
+// The outline that goes with TextColorOn's text on `background`.
+glm::vec4 OutlineColorOn(glm::vec4 background);
+// A button whose label colour follows TextColorOn(color).
 Button* CreateButton(const std::string& name, GameObject* parent, const std::string& label,
                      glm::vec4 color = DefaultUiStyle().button);
 // Track, "Fill Area/Fill" and "Handle Slide Area/Handle".

@@ -26,6 +26,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 #include <string>
@@ -99,18 +100,18 @@ void UnlockNextLevel() {
 void PayAndShowReward(GameController& gc, GameObjectsContainer& reg, GameStateHandler& state) {
     const UI& ui = reg.ui;
     if (PlayerPrefsHandler::LevelsCompleted() % 3 == 0) SetActive(ui.rewardPannel, true);
-    Show(ui.rewardKillTextLW, "1000");
+    Show(ui.rewardKillTextLW, engine::GroupedNumber(1000));
     Show(ui.totalKillTextLW, std::to_string(state.enemiesKilled));
     gc.totalReward = 1000 + 500 * state.enemiesKilled;
     gc.PayWinReward(gc.totalReward);
     // Main menu and retry pay the reward again unless the video pays: the panel says so, so what
     // it shows and what the wallet gains agree whichever way the player leaves.
     if (engine::Text* bonus = ui.leaveBonusTextLW.Get()) {
-        bonus->SetText("+" + std::to_string(gc.totalReward) + " MORE WITH MENU OR RETRY");
+        bonus->SetText("+" + engine::GroupedNumber(gc.totalReward) + " MORE WITH MENU OR RETRY");
         bonus->gameObject()->SetActive(true);
     }
-    Show(ui.get3XCoinsBaseTextLW, std::to_string(gc.totalReward) + " X 3");
-    Show(ui.get3XCoinsFinalTextLW, std::to_string(3LL * gc.totalReward));
+    Show(ui.get3XCoinsBaseTextLW, engine::GroupedNumber(gc.totalReward) + " X 3");
+    Show(ui.get3XCoinsFinalTextLW, engine::GroupedNumber(3LL * gc.totalReward));
 }
 
 engine::Routine WinSequence(GameController* gc) {
@@ -243,8 +244,8 @@ void GameController::PayWinReward(int coins) {
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     if (!reg) return;
     const Data_Container* wallet = Data_Container::Instance();
-    Show(reg->ui.totalCoinsBaseTextLW, std::to_string(wallet ? wallet->Coins() : 0));
-    Show(reg->ui.totalRewardGainTextLW, std::to_string(m_winCoinsPaid));
+    Show(reg->ui.totalCoinsBaseTextLW, engine::GroupedNumber(wallet ? wallet->Coins() : 0));
+    Show(reg->ui.totalRewardGainTextLW, engine::GroupedNumber(m_winCoinsPaid));
 }
 
 void GameController::ShowRewardedAdLevelWinPannel() {

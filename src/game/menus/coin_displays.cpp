@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 #include "game/progress/data_container.h"
 
@@ -11,14 +12,14 @@ void UpdateCoinBar::Update() {
     const double now = engine::Time::GameTime();
     if (now <= lastTimeUpdate + 1.0) return;
     if (engine::Text* t = coinsText.Get())
-        if (Data_Container* w = Data_Container::Instance()) t->SetText(std::to_string(w->Coins()));
+        if (Data_Container* w = Data_Container::Instance()) t->SetText(engine::GroupedNumber(w->Coins()));
     lastTimeUpdate = now;
 }
 
 void CoinsUpdater::Refresh() {
     engine::Text* t = coinsText.Get();
     Data_Container* w = Data_Container::Instance();
-    if (t && w) t->SetText(std::to_string(w->Coins()));
+    if (t && w) t->SetText(engine::GroupedNumber(w->Coins()));
 }
 
 void CoinsUpdater::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 #include "game/ads/rewarded_video.h"
 #include "game/menus/menu_click.h"
@@ -24,7 +25,7 @@ void Store::ShowProgress() {
 }
 
 void Store::Update() {
-    if (Data_Container* w = Data_Container::Instance()) Write(coinsText, std::to_string(w->Coins()));
+    if (Data_Container* w = Data_Container::Instance()) Write(coinsText, engine::GroupedNumber(w->Coins()));
 }
 
 void Store::OpenStore() {
@@ -62,7 +63,7 @@ void Store::RewardUser() {
     auto pay = [&](int coins) {
         if (!w) return;
         w->AddCoins(coins);
-        Write(coinsText, std::to_string(w->Coins()));
+        Write(coinsText, engine::GroupedNumber(w->Coins()));
     };
     // Each counted tier: step, pay when past its last step, show, store.
     auto step = [&](int& count, int last, int coins, const engine::Ref<engine::Text>& text, int target,

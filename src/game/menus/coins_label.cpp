@@ -1,19 +1,11 @@
 #include "game/menus/coins_label.h"
 
 #include "engine/store/store.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 #include "game/progress/data_container.h"
 
-std::string CoinsLabel::Format(int coins) {
-    const long long v = coins;
-    std::string digits = std::to_string(v < 0 ? -v : v);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
+std::string CoinsLabel::Format(int coins) { return engine::GroupedNumber(coins); }
 
 void CoinsLabel::Refresh(bool force) {
     const int coins = engine::Prefs::GetInt(Data_Container::coinsKey, 0);

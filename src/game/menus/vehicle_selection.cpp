@@ -15,6 +15,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -60,7 +61,7 @@ void VehicleSelection::Awake() {
 
 void VehicleSelection::OnEnable() {
     coins = engine::Prefs::GetInt(Data_Container::coinsKey, 0);
-    SetText(coinsText, std::to_string(coins));
+    SetText(coinsText, engine::GroupedNumber(coins));
     if (engine::GameObject* v = ShownVehicle()) v->SetActive(true);
     for (size_t i = 0; i < vehiclesUnlocked.size(); ++i)
         vehiclesUnlocked[i] = engine::Prefs::GetInt(Data_Container::VehicleKey(static_cast<int>(i)), 0) != 0;
@@ -78,7 +79,7 @@ void VehicleSelection::ShowVehicleState() {
         SetActive(selectButton, false);
         SetActive(buyButton, true);
         if (currentVehicle >= 0 && currentVehicle < VehicleCount())
-            SetText(priceText, "Buy: " + std::to_string(prices[static_cast<size_t>(currentVehicle)]));
+            SetText(priceText, "Buy: " + engine::GroupedNumber(prices[static_cast<size_t>(currentVehicle)]));
     }
     ShowStatus();
     onShownVehicleChanged.Invoke(currentVehicle);
@@ -126,6 +127,9 @@ void VehicleSelection::BuyVehicle() {
     Click();
     if (currentVehicle < 0 || currentVehicle >= VehicleCount()) return;
     const int price = prices[static_cast<size_t>(currentVehicle)];
+    // The balance as stored now: coins paid while the showroom was open (a video, a daily prize)
+    // must not be overwritten by the copy read when it opened.
+    coins = engine::Prefs::GetInt(Data_Container::coinsKey, 0);
     if (coins < price) {
         SetActive(notEnoughCashPanel, true);
         return;
@@ -136,7 +140,7 @@ void VehicleSelection::BuyVehicle() {
     coins -= price;
     // Straight to the store: coin displays poll the balance.
     engine::Prefs::SetInt(Data_Container::coinsKey, coins);
-    SetText(coinsText, std::to_string(coins));
+    SetText(coinsText, engine::GroupedNumber(coins));
     SetActive(buyButton, false);
     SetActive(selectButton, true);
     if (SoundManager* s = SoundManager::instance.Get()) s->PlayOneShotClip(s->purchaseClip);
@@ -195,6 +199,10 @@ float VehicleSelection::SpeedTarget(int index) const {
 }
 
 void VehicleSelection::Update() {
+    if (const int stored = engine::Prefs::GetInt(Data_Container::coinsKey, 0); stored != coins) {
+        coins = stored;
+        SetText(coinsText, engine::GroupedNumber(coins));
+    }
     FollowTarget(handlingFillBar, HandlingTarget(currentVehicle));
     FollowTarget(accelerationFillBar, AccelerationTarget(currentVehicle));
     FollowTarget(brakeFillBar, BrakeTarget(currentVehicle));

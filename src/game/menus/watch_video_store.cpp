@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 #include "game/ads/internet_reachability.h"
 #include "game/ads/rewarded_video.h"
@@ -31,7 +32,7 @@ void WatchVideoStore::Start() {
     for (size_t i = 0; i < TotalWatchVideoText.size() && i < numberOfvideo.size(); ++i)
         Write(TotalWatchVideoText, i, std::to_string(numberOfvideo[i]));
     for (size_t i = 0; i < watchVideoReward.size(); ++i)
-        Write(rewardTextWatchVideo, i, std::to_string(watchVideoReward[i]) + " Coins");
+        Write(rewardTextWatchVideo, i, engine::GroupedNumber(watchVideoReward[i]) + " Coins");
     if (Data_Container* w = Data_Container::Instance()) w->watchVideoStore = this;
 }
 

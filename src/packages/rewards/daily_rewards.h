@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/ui/number_text.h"
 #include "packages/rewards/calendar.h"
 #include "packages/rewards/rewards_config.h"
 
@@ -43,7 +44,7 @@ public:
 
     // How amounts are written on the cards and the reward panel; plain digits unless set.
     std::function<std::string(int)> formatAmount;
-    std::string Amount(int v) const { return formatAmount ? formatAmount(v) : std::to_string(v); }
+    std::string Amount(int v) const { return formatAmount ? formatAmount(v) : engine::GroupedNumber(v); }
 
     // Unix seconds; the device's (offset) wall clock unless a test sets one.
     std::function<long long()> clock;

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void TimedRewards::DeliverPending() {
         grant(k, r);
         s.pending = false;
         Write(k, s);
-        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + (formatAmount ? formatAmount(r.amount) : std::to_string(r.amount)) + " " + r.unit);
+        if (engine::Text* t = rewardText.Get()) t->SetText(r.name + "\n+" + (formatAmount ? formatAmount(r.amount) : engine::GroupedNumber(r.amount)) + " " + r.unit);
         if (engine::GameObject* p = rewardPanel.Get()) p->SetActive(true);
     }
     Refresh();

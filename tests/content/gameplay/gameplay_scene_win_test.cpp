@@ -1,5 +1,6 @@
 // A won level in the real scene, through its own buttons: what the HUD still lets the player do
 // after the last kill, and what the win panel says against what the wallet holds.
+#include "engine/ui/number_text.h"
 #include "gameplay_scene_fixture.h"
 
 #include "game/progress/data_container.h"
@@ -73,7 +74,7 @@ TEST_F(WonLevel, TheMenuBalanceIsWhatTheWinPanelSaid) {
     RunToWinPanel();
     const UI& u = reg->ui;
     const std::string earned = u.totalRewardGainTextLW->text();
-    EXPECT_EQ(earned, std::to_string(Reward()));
+    EXPECT_EQ(earned, engine::GroupedNumber(Reward()));
     EXPECT_EQ(u.totalCoinsBaseTextLW->text(), earned) << "a new player's balance is the win alone";
     u.watchVideo3xButton->GetComponent<Button>()->Click();
     RunFrames(10);
@@ -82,7 +83,12 @@ TEST_F(WonLevel, TheMenuBalanceIsWhatTheWinPanelSaid) {
     ASSERT_TRUE(u.leaveBonusTextLW->gameObject()->ActiveInHierarchy());
     const std::string bonus = u.leaveBonusTextLW->text();
     ASSERT_EQ(bonus.rfind("+" + earned + " ", 0), 0u) << bonus;
-    const int promised = std::stoi(u.totalCoinsBaseTextLW->text()) + std::stoi(bonus.substr(1));
+    // Amounts are shown grouped ("2,500").
+    auto amount = [](std::string s) {
+        std::erase(s, ',');
+        return std::stoi(s);
+    };
+    const int promised = amount(u.totalCoinsBaseTextLW->text()) + amount(bonus.substr(1));
     u.mainMenuButton_LC->GetComponent<Button>()->Click();
     RunFor(7.f);
     ASSERT_EQ(E().Scenes().ActiveSceneName(), "MainMenu");

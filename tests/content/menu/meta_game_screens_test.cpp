@@ -191,7 +191,7 @@ TEST_F(MetaGameScreensTest, OnlyTheirOwnEventsEarnAchievements) {
         auto* showroom = FindObjectOfType<VehicleSelection>(true);
         ASSERT_NE(showroom, nullptr);
         for (int t = 1; t < showroom->VehicleCount(); ++t) {
-            showroom->coins = 10'000'000;
+            Prefs::SetInt(Data_Container::coinsKey, 10'000'000);  // the showroom spends the stored balance
             showroom->SelectMonsterTruck(t);
             showroom->BuyVehicle();
         }

@@ -1,4 +1,5 @@
 // What a win pays and unlocks, and where the win panel's buttons lead.
+#include "engine/ui/number_text.h"
 #include "outcome_fixture.h"
 
 #include "game/world/constants.h"
@@ -9,6 +10,12 @@
 
 namespace outcome_testing {
 namespace {
+
+// An amount as the panels show it ("2,500").
+long long Amount(std::string s) {
+    std::erase(s, ',');
+    return std::stoll(s);
+}
 
 enum class Button { MainMenu, Retry, Next };
 
@@ -52,9 +59,9 @@ TEST_P(PayoutTest, EachWayOutPaysItsShare) {
     EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(c.coins));
     // What the panel said is what the wallet gained, whichever way out: the balance it showed, plus
     // the extra it promised for main menu and retry while that offer stood.
-    long long promised = std::stoll(TextOf(reg->ui.totalCoinsBaseTextLW));
+    long long promised = Amount(TextOf(reg->ui.totalCoinsBaseTextLW));
     if (c.button != Button::Next && Active(reg->ui.leaveBonusTextLW->gameObject()))
-        promised += std::stoll(TextOf(reg->ui.leaveBonusTextLW).substr(1));
+        promised += Amount(TextOf(reg->ui.leaveBonusTextLW).substr(1));
     EXPECT_EQ(promised, c.coins);
     EXPECT_EQ(Active(reg->ui.leaveBonusTextLW->gameObject()), !c.video) << "the extra is offered until the video pays";
 }
@@ -77,13 +84,13 @@ TEST_F(RewardTest, ThePanelShowsTheRewardItsTripleAndTheBalance) {
     WinWith(3);
     RunWinToEnd();
     const UI& ui = reg->ui;
-    EXPECT_EQ(TextOf(ui.rewardKillTextLW), "1000");
+    EXPECT_EQ(TextOf(ui.rewardKillTextLW), "1,000");
     EXPECT_EQ(TextOf(ui.totalKillTextLW), "3");
-    EXPECT_EQ(TextOf(ui.totalRewardGainTextLW), "2500");
-    EXPECT_EQ(TextOf(ui.totalCoinsBaseTextLW), "2900");
+    EXPECT_EQ(TextOf(ui.totalRewardGainTextLW), "2,500");
+    EXPECT_EQ(TextOf(ui.totalCoinsBaseTextLW), "2,900");
     EXPECT_EQ(TextOf(ui.coinsText), "2900");
-    EXPECT_EQ(TextOf(ui.get3XCoinsBaseTextLW), "2500 X 3");
-    EXPECT_EQ(TextOf(ui.get3XCoinsFinalTextLW), "7500");
+    EXPECT_EQ(TextOf(ui.get3XCoinsBaseTextLW), "2,500 X 3");
+    EXPECT_EQ(TextOf(ui.get3XCoinsFinalTextLW), "7,500");
     EXPECT_EQ(gc->totalReward, 2500);
 }
 

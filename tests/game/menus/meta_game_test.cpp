@@ -1,5 +1,6 @@
 // The meta-game's screens without their look: the watch-video store's offers, the coin store's
 // tiers and countdown, the balance displays, the achievements and the seven-day prizes.
+#include "engine/ui/number_text.h"
 #include "game/menus/menu_fixture.h"
 
 #include "engine/core/log.h"
@@ -59,7 +60,7 @@ TEST_F(MetaGameTest, WatchVideoOffersCountPayAndStartAgain) {
     Prefs::SetInt("GetWatchVideo1", 4);
     WatchVideoStore* s = MakeVideoStore({3, 1}, {1500, 200});
     EXPECT_EQ(s->TotalWatchVideoText[0]->text(), "3");
-    EXPECT_EQ(s->rewardTextWatchVideo[0]->text(), "1500 Coins");
+    EXPECT_EQ(s->rewardTextWatchVideo[0]->text(), "1,500 Coins");
     EXPECT_EQ(s->watchedVideosCountText[1]->text(), "4") << "the stored count is shown at start";
     EXPECT_EQ(wallet->watchVideoStore.Get(), s) << "registered for the id-0 rewards";
 
@@ -163,7 +164,7 @@ TEST_F(CoinStoreTest, EachTierPaysOnItsClaimAndShowsItsProgress) {
         store->RewardUser();
         EXPECT_EQ(wallet->Coins(), c.coins);
         EXPECT_EQ(shown->text(), c.shownAfterLast);
-        EXPECT_EQ(store->coinsText->text(), std::to_string(c.coins));
+        EXPECT_EQ(store->coinsText->text(), engine::GroupedNumber(c.coins));
         if (c.key) {
             EXPECT_EQ(Prefs::GetInt(c.key, -1), 0);
         }

@@ -1,5 +1,6 @@
 // The showroom's truck stepping, buying, ownership keys and continuing: what is stored, charged
 // and shown for each operation.
+#include "engine/ui/number_text.h"
 #include "showroom_fixture.h"
 
 #include "game/progress/data_container.h"
@@ -17,7 +18,7 @@ TEST_F(ShowroomTest, FreshInstallOpensOnTheFreeTruck) {
 
     vs->Next();
     EXPECT_EQ(vs->currentVehicle, 1);
-    EXPECT_EQ(TextOf(vs->priceText), "Buy: 1000");
+    EXPECT_EQ(TextOf(vs->priceText), "Buy: 1,000");
     EXPECT_TRUE(Shown(vs->buyButton));
     EXPECT_FALSE(Shown(vs->selectButton));
     EXPECT_TRUE(Shown(vs->prevButton));
@@ -44,7 +45,7 @@ TEST_F(ShowroomTest, BuyingChargesTheExactPriceOrShowsTheNotEnoughPanel) {
         if (c.bought) {
             EXPECT_EQ(Stored(key), 1);
             EXPECT_EQ(Stored("Coins"), c.coins - kPrice[c.truck]);
-            EXPECT_EQ(TextOf(vs->coinsText), std::to_string(c.coins - kPrice[c.truck]));
+            EXPECT_EQ(TextOf(vs->coinsText), engine::GroupedNumber(c.coins - kPrice[c.truck]));
             EXPECT_TRUE(vs->IsOwned(c.truck));
             EXPECT_TRUE(Shown(vs->selectButton));
             EXPECT_FALSE(Shown(vs->buyButton));
@@ -61,22 +62,24 @@ TEST_F(ShowroomTest, BuyingChargesTheExactPriceOrShowsTheNotEnoughPanel) {
     EXPECT_FALSE(notEnough->ActiveSelf());
 }
 
-TEST_F(ShowroomTest, BuyingSpendsTheBalanceReadAtOpening) {
+TEST_F(ShowroomTest, BuyingSpendsTheBalanceAsStoredNowAndTheBalanceFollowsTheWallet) {
     engine::Prefs::SetInt(Data_Container::coinsKey, 1000);
     Open();
-    // A reward paid while the showroom is open is not seen until it opens again.
+    EXPECT_EQ(TextOf(vs->coinsText), "1,000");
+    // A reward paid while the showroom is open shows at once and can be spent.
     engine::Prefs::SetInt(Data_Container::coinsKey, 5000);
+    RunFrames(1);
+    EXPECT_EQ(TextOf(vs->coinsText), "5,000");
     vs->SelectMonsterTruck(2);
     vs->BuyVehicle();
-    EXPECT_TRUE(notEnough->ActiveSelf());
-    Reopen();
-    EXPECT_EQ(TextOf(vs->coinsText), "5000");
-    vs->BuyVehicle();
+    EXPECT_FALSE(notEnough->ActiveSelf());
     EXPECT_EQ(Stored("Coins"), 2500);
-    // Two buys in one visit spend from the running copy.
+    // Coins paid between two buys are not lost to an old copy of the balance.
+    engine::Prefs::SetInt(Data_Container::coinsKey, 2500 + 700);
     vs->Previous();
     vs->BuyVehicle();
-    EXPECT_EQ(Stored("Coins"), 1500);
+    EXPECT_EQ(Stored("Coins"), 2500 + 700 - kPrice[1]);
+    EXPECT_EQ(TextOf(vs->coinsText), engine::GroupedNumber(2500 + 700 - kPrice[1]));
     EXPECT_EQ(Stored("Vehicle1"), 1);
 }
 
