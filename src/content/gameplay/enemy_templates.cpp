@@ -18,6 +18,7 @@
 #include "game/world/player_dead.h"
 #include "game/world/reward_on_death.h"
 #include "game/world/utilities/car_controller.h"
+#include "game/world/utilities/self_righting.h"
 
 #include "packages/vehicle/ai_driver.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -88,6 +89,7 @@ GameObject* BuildEnemy(const EnemyTemplate& t, GameObject* parent) {
     });
     root->AddComponent<EnemyDeadAI>();
     root->AddComponent<FallGuard>();
+    root->AddComponent<SelfRighting>();
     root->AddComponent<RewardOnDeath>();
     root->AddComponent<FlagsCounter>()->m_name = def.name;
 

@@ -15,6 +15,7 @@
 #include "game/world/health/shield_controller.h"
 #include "game/world/player_dead.h"
 #include "game/world/utilities/balance_car.h"
+#include "game/world/utilities/self_righting.h"
 #include "game/world/utilities/car_controller.h"
 #include "game/world/utilities/reset_position_on_enable.h"
 
@@ -107,6 +108,8 @@ GameObject* BuildPlayerTruck(const TruckTemplate& t, GameObject* parent) {
 
     // Levels itself in the air; back where it was made when reactivated.
     root->AddComponent<BalanceCar>()->speed = 2.f;
+    // Back on its wheels when it has come to rest on its side or roof.
+    root->AddComponent<SelfRighting>();
     root->AddComponent<ResetPositionOnEnable>();
     // The rocket and shield kit, worked from the HUD.
     auto* kit = root->AddComponent<CarController>();

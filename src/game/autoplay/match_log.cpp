@@ -7,6 +7,8 @@
 #include "game/match/modes/level_fail_controller_survival_mode.h"
 #include "game/progress/data_container.h"
 #include "game/progress/player_prefs_handler.h"
+#include "game/world/player_dead.h"
+#include "game/world/utilities/self_righting.h"
 
 #include "engine/app/app_services.h"
 #include "engine/core/game_object.h"
@@ -91,16 +93,18 @@ void MatchLog::Decide(const char* outcome) {
     m_current.stunts = state ? state->stuntsCompleted : 0;
     m_current.stunt_coins = state ? state->stuntCoins : 0;
     m_current.game_seconds = engine::Time::GameTime() - m_startTime;
+    if (const PlayerDead* truck = PlayerDead::Instance())
+        if (const auto* righting = truck->GetComponent<SelfRighting>()) m_current.seconds_on_side = righting->secondsOnSide;
     if (const GameController* gc = m_match.Get(); gc && gc->StartedMode() == 2) {
         m_current.flags = gc->PlayerFlags();
         m_current.rank = gc->PlayerFlagRank();
         engine::Log::Info("flag match: {} flags, place {}", m_current.flags, m_current.rank);
     }
     m_records.push_back(m_current);
-    engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {} stunts for {}, {:.1f} s)",
+    engine::Log::Info("match {}: mode {} level {} truck {}: {} ({} of {} kills, coins {} -> {}, {} stunts for {}, {:.1f} s, {:.1f} s on its side)",
                       m_records.size(), m_current.mode, m_current.level, m_current.truck, outcome, m_current.kills,
                       m_current.target, m_current.coins_before, m_current.coins_after, m_current.stunts,
-                      m_current.stunt_coins, m_current.game_seconds);
+                      m_current.stunt_coins, m_current.game_seconds, m_current.seconds_on_side);
     if (matchesToPlay > 0 && static_cast<int>(m_records.size()) >= matchesToPlay) {
         m_quitPending = true;
         QuitWhenSettled();
@@ -127,7 +131,8 @@ std::string MatchLog::RecordsJson() const {
                      {"coins_after", r.coins_after},
                      {"stunts", r.stunts},
                      {"stunt_coins", r.stunt_coins},
-                     {"game_seconds", r.game_seconds}};
+                     {"game_seconds", r.game_seconds},
+                     {"seconds_on_side", r.seconds_on_side}};
         if (r.flags >= 0) {
             j["flags"] = r.flags;
             j["rank"] = r.rank;

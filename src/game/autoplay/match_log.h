@@ -21,6 +21,8 @@ struct MatchRecord {
     int stunts = 0;       // stunts run to their end
     int stunt_coins = 0;  // what the stunts' "+coins" counter paid
     double game_seconds = 0.0;
+    // Game seconds the player's truck lay on its side or roof (or was being put back on its wheels).
+    double seconds_on_side = 0.0;
     // Flag matches: the player's flags and place (1 = first); -1 and 0 in the other modes.
     int flags = -1;
     int rank = 0;

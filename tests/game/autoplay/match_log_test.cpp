@@ -4,6 +4,8 @@
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/match/modes/level_fail_controller_survival_mode.h"
+#include "game/world/player_dead.h"
+#include "game/world/utilities/self_righting.h"
 
 #include "engine/app/app_services.h"
 
@@ -46,6 +48,10 @@ TEST_P(MatchLogOutcome, ADecidedMatchIsRecordedOnceWithItsChoicesKillsAndCoins) 
         state->stuntsCompleted = 2;
         state->stuntCoins = 170;
         Wallet().AddCoins(2500);
+        // The player's truck lay on its side for a while.
+        GameObject* truck = GameObject::Create("PlayerTruck");
+        truck->AddComponent<PlayerDead>();
+        truck->AddComponent<SelfRighting>()->secondsOnSide = 3.5;
         RunFor(2.f);
         // A panel up without its flag is not an outcome yet.
         reg->ui.gameWinPanel->SetActive(true);
@@ -73,10 +79,11 @@ TEST_P(MatchLogOutcome, ADecidedMatchIsRecordedOnceWithItsChoicesKillsAndCoins) 
         EXPECT_EQ(r.stunts, 2);
         EXPECT_EQ(r.stunt_coins, 170);
         EXPECT_GT(r.game_seconds, 1.9);
+        EXPECT_DOUBLE_EQ(r.seconds_on_side, 3.5);
         const auto j = nlohmann::json::parse(log->RecordsJson());
         ASSERT_EQ(j.size(), 1u);
         for (const char* key : {"mode", "level", "truck", "outcome", "kills", "target", "coins_before", "coins_after",
-                                "stunts", "stunt_coins", "game_seconds"})
+                                "stunts", "stunt_coins", "game_seconds", "seconds_on_side"})
             EXPECT_TRUE(j[0].contains(key)) << key;
         EXPECT_FALSE(E().App().QuitRequested());
     }

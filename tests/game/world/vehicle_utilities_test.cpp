@@ -8,6 +8,7 @@
 #include "game/world/utilities/check_directions.h"
 #include "game/world/utilities/reset_position_on_enable.h"
 #include "game/world/utilities/respawn.h"
+#include "game/world/utilities/self_righting.h"
 
 #include "packages/vehicle/vehicle_builder.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -81,6 +82,65 @@ TEST_F(UtilitiesTest, APlacementResetPutsAReactivatedTruckBackWhereItWasMade) {
         }
     }
 }
+
+// A truck left lying on the ground in a pose, with the balancer and the self-righting a truck
+// template carries.
+struct LyingPose {
+    const char* name;
+    glm::vec3 euler;  // pitch, yaw, roll in degrees
+};
+
+class SelfRightingTest : public UtilitiesTest, public testing::WithParamInterface<LyingPose> {
+protected:
+    GameObject* LyingTruck(const glm::vec3& euler) {
+        Ground(0.f, 60.f);
+        GameObject* t = Truck({0.f, 1.6f, 0.f});
+        t->transform().SetRotation(engine::EulerToQuat(euler));
+        t->AddComponent<BalanceCar>()->speed = 2.f;
+        righting = t->AddComponent<SelfRighting>();
+        t->SetActive(true);
+        return t;
+    }
+    static float Tilt(const GameObject* t) {
+        return glm::degrees(std::acos(std::clamp(t->transform().Up().y, -1.f, 1.f)));
+    }
+    static int WheelsDown(GameObject* t) {
+        int n = 0;
+        for (auto* w : t->GetComponent<pkg::vehicle::VehicleController>()->Wheels())
+            if (w && w->IsGrounded()) ++n;
+        return n;
+    }
+    SelfRighting* righting = nullptr;
+};
+
+TEST_P(SelfRightingTest, ATruckOnItsSideOrRoofIsBackOnItsWheelsWithinFourSeconds) {
+    GameObject* t = LyingTruck(GetParam().euler);
+    StepFor(1.5f);
+    ASSERT_GT(Tilt(t), 60.f) << "it settled lying there";
+    EXPECT_FALSE(righting->Righting()) << "not before it has lain there 2 s";
+    StepFor(2.5f);
+    EXPECT_LT(Tilt(t), 10.f);
+    EXPECT_EQ(WheelsDown(t), 4);
+    EXPECT_EQ(righting->timesRighted, 1);
+    EXPECT_FALSE(righting->Righting());
+    EXPECT_TRUE(t->GetComponent<BalanceCar>()->Enabled()) << "the balancer is back on after the turn";
+    const glm::vec3 f = t->transform().Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), GetParam().euler.y, 10.f) << "it keeps its heading";
+    // The time it lay there: the 2 s wait and part of the turn, no more than the whole righting.
+    EXPECT_GT(righting->secondsOnSide, 2.0);
+    EXPECT_LT(righting->secondsOnSide, 3.2);
+    // Upright, it stays alone.
+    StepFor(3.f);
+    EXPECT_EQ(righting->timesRighted, 1);
+    EXPECT_LT(Tilt(t), 10.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, SelfRightingTest,
+                         testing::Values(LyingPose{"LeftSide", {0.f, 30.f, 90.f}},
+                                         LyingPose{"RightSide", {0.f, -120.f, -90.f}},
+                                         LyingPose{"Roof", {0.f, 75.f, 180.f}},
+                                         LyingPose{"NoseDownOnItsSide", {40.f, 0.f, 85.f}}),
+                         [](const testing::TestParamInfo<LyingPose>& i) { return std::string(i.param.name); });
 
 class KitTest : public testing_support::EngineTest {
 protected:

@@ -1,0 +1,51 @@
+#pragma once
+// Puts a truck that lies on its side or roof back on its wheels: once it has lain there, slow and
+// still, for `lyingSeconds`, it is lifted, turned upright about its own heading and set down, in a
+// short animation of `liftSeconds` + `turnSeconds` + `setDownSeconds`. Player's truck and AI cars
+// alike, so no one waits out a match on its side. Also counts the time spent lying there.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class SelfRighting : public engine::Component {
+public:
+    enum class Phase { Watching, Lifting, Turning, SettingDown };
+
+    // Tilted past this (the cosine of the truck's up axis with the world's, 0.5 = 60 degrees) it
+    // counts as on its side.
+    float sideCosine = 0.5f;
+    // Slower than these (m/s, rad/s) it counts as lying still.
+    float lowSpeed = 3.f;
+    float lowSpin = 2.f;
+    float lyingSeconds = 2.f;
+    float liftSeconds = 0.35f;
+    float turnSeconds = 0.5f;
+    float setDownSeconds = 0.3f;
+    float liftHeight = 1.6f;  // m, clear of the ground for the turn
+    float dropHeight = 0.3f;  // m above where it lay; it falls the rest onto its wheels
+
+    // Game seconds spent on its side or roof (lying there or being righted) since it started.
+    double secondsOnSide = 0.0;
+    int timesRighted = 0;
+
+    Phase CurrentPhase() const { return m_phase; }
+    bool Righting() const { return m_phase != Phase::Watching; }
+    // Whether the truck is tilted past `sideCosine` now.
+    bool OnItsSide() const;
+
+protected:
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    void Begin();
+    void Animate(float dt);
+    void Finish();
+
+    Phase m_phase = Phase::Watching;
+    float m_lying = 0.f;
+    float m_phaseTime = 0.f;
+    glm::vec3 m_from{0.f};
+    glm::quat m_fromRotation{1.f, 0.f, 0.f, 0.f};
+    glm::quat m_upright{1.f, 0.f, 0.f, 0.f};
+    bool m_balancerWasOn = false;
+};
