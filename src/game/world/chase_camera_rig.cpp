@@ -14,7 +14,8 @@ ChaseCameraRig BuildChaseCameraRig(GameObject* playerCar, const std::string& nam
     ChaseCameraRig r;
     r.rig = GameObject::Create(name, parent);
     r.pivot = GameObject::Create("Pivot", r.rig);
-    r.camera = GameObject::Create("Camera", r.pivot);
+    r.boom = GameObject::Create("Boom", r.pivot);
+    r.camera = GameObject::Create("Camera", r.boom);
     r.camera->SetTag("MainCamera");
     r.cam = r.camera->AddComponent<Camera>();
     r.blur = r.camera->AddComponent<FocusBlur>();
@@ -29,6 +30,7 @@ ChaseCameraRig BuildChaseCameraRig(GameObject* playerCar, const std::string& nam
     r.chase = r.rig->AddComponent<TPSMonsterTruckCamera>();
     r.chase->playerCar = playerCar;
     r.chase->pivot = r.pivot;
+    r.chase->boom = r.boom;
     // Switched on by the level's cut-scene spots.
     auto* cut = r.rig->AddComponent<CutSceneCameraController>();
     cut->lookAtConstraint = look;

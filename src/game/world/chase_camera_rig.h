@@ -4,7 +4,8 @@
 //   <name>       TPSMonsterTruckCamera, LookAtConstraint (aimed at the truck),
 //                CutSceneCameraController (off until a cut-scene spot takes the view)
 //     Pivot      shake pivot
-//       Camera   Camera tagged "MainCamera", FocusBlur (off, open), StressReceiver
+//       Boom     the camera's clear line and framing (TPSMonsterTruckCamera moves it)
+//         Camera Camera tagged "MainCamera", FocusBlur (off, open), StressReceiver
 #include "engine/core/game_object.h"
 
 #include <string>
@@ -19,6 +20,7 @@ class FocusBlur;
 struct ChaseCameraRig {
     engine::GameObject* rig = nullptr;
     engine::GameObject* pivot = nullptr;
+    engine::GameObject* boom = nullptr;
     engine::GameObject* camera = nullptr;
     TPSMonsterTruckCamera* chase = nullptr;
     engine::Camera* cam = nullptr;

@@ -6,8 +6,12 @@
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_settings.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/focus_blur.h"
@@ -33,7 +37,9 @@ bool IsZero(const glm::vec3& v) { return v.x == 0.f && v.y == 0.f && v.z == 0.f;
 
 }  // namespace
 
-TPSMonsterTruckCamera::TPSMonsterTruckCamera() {
+TPSMonsterTruckCamera::TPSMonsterTruckCamera()
+    : clearLineLayers(Physics::kDefaultRaycastLayers & ~((1 << Layers::Player) | (1 << Layers::DeadVehicle) |
+                                                         (1 << Layers::WheelSensor))) {
     OnMessage("ResetCameraPosition", [this] { ResetCameraPosition(); });
 }
 
@@ -81,6 +87,16 @@ void TPSMonsterTruckCamera::ResetCameraPosition() {
     transform().SetRotation(t.Rotation() * EulerToQuat({kResetPitch, 0.f, 0.f}));
 }
 
+void TPSMonsterTruckCamera::OnDisable() {
+    // Cut-scenes and the end scene take the rig as it is: the camera back at its rest.
+    if (GameObject* b = boom.Get()) {
+        b->transform().SetLocalPosition(glm::vec3(0.f));
+        b->transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    }
+    m_boomLength = -1.f;
+    m_lineCut = false;
+}
+
 void TPSMonsterTruckCamera::Update() {
     if (Rigidbody* body = PlayerRigidBody())
         speed = Lerp(speed, glm::length(body->Velocity()) * kMsToKmh, Time::DeltaTime() * 0.5f);
@@ -90,6 +106,7 @@ void TPSMonsterTruckCamera::LateUpdate() {
     pastFollowerPosition = transform().Position();
     pastTargetPosition = targetPosition;
     TPS();
+    KeepClearLine(Time::DeltaTime());
     if (LookAtConstraint* look = lookAtConstraint.Get(); look && look->IsActiveAndEnabled())
         look->SetEnabled(false);
 }
@@ -190,4 +207,65 @@ void TPSMonsterTruckCamera::Nitro() {
         if (focus >= kBlurFocusOpen) blur->SetEnabled(false);
     }
     blur->focusSize = focus / kBlurFocusUnits;
+}
+
+bool TPSMonsterTruckCamera::FirstObstacle(const glm::vec3& from, const glm::vec3& dir, float length,
+                                          float& at) const {
+    const GameObject* car = playerCar.Get();
+    float travelled = 0.f;
+    // A few tries: a cast that meets the truck itself (on a layer the mask lets through) goes on
+    // from just past it.
+    for (int i = 0; i < 4 && travelled < length; ++i) {
+        RaycastHit hit;
+        if (!Physics::SphereCast(from + dir * travelled, clearRadius, dir, hit, length - travelled, clearLineLayers,
+                                 QueryTriggerInteraction::Ignore))
+            return false;
+        const GameObject* o = hit.collider ? hit.collider->gameObject() : nullptr;
+        bool own = false;
+        for (; o && !own; o = o->Parent()) own = o == car;
+        if (!own) {
+            at = travelled + hit.distance;
+            return true;
+        }
+        travelled += hit.distance + 0.05f;
+    }
+    return false;
+}
+
+void TPSMonsterTruckCamera::KeepClearLine(float dt) {
+    GameObject* b = boom.Get();
+    GameObject* car = playerCar.Get();
+    if (!b || !car) return;
+    const glm::vec3 truckPos = car->transform().Position();
+    const glm::vec3 focus = truckPos + kLookOffset;
+    const Transform* parent = b->transform().Parent();
+    const glm::vec3 wanted = parent ? parent->Position() : transform().Position();
+    glm::vec3 dir = wanted - focus;
+    const float full = glm::length(dir);
+    if (!(full > 1e-3f)) return;
+    dir /= full;
+
+    float clear = full;
+    float at = 0.f;
+    m_lineCut = FirstObstacle(focus, dir, full, at);
+    if (m_lineCut) clear = std::clamp(at - clearMargin, std::min(nearestDistance, full), full);
+    // In at once before anything that cuts the line, back out gently.
+    if (m_boomLength < 0.f || clear < m_boomLength)
+        m_boomLength = clear;
+    else
+        m_boomLength += (clear - m_boomLength) * (1.f - std::exp(-easeOutRate * dt));
+    m_boomLength = std::min(m_boomLength, full);
+    const glm::vec3 camAt = focus + dir * m_boomLength;
+
+    // Aim past the truck, along the line from the camera to it.
+    glm::vec3 ahead = truckPos - camAt;
+    ahead.y = 0.f;
+    if (glm::dot(ahead, ahead) < 1e-4f) {
+        ahead = car->transform().Forward();
+        ahead.y = 0.f;
+    }
+    if (glm::dot(ahead, ahead) < 1e-6f) ahead = kForward;
+    const glm::vec3 aim = truckPos + glm::normalize(ahead) * lookAhead + glm::vec3(0.f, aimHeight, 0.f);
+    b->transform().SetPosition(camAt);
+    b->transform().SetRotation(LookRotation(aim - camAt));
 }

@@ -3,9 +3,10 @@
 // damped height, swings round when the truck reverses, banks with its slide, closes on its spot
 // faster the faster the truck goes, jitters with speed and drives the nitro screen blur.
 //
-//   rig        TPSMonsterTruckCamera, LookAtConstraint (off at run time)
-//     pivot    shake pivot
-//       cam    Camera, FocusBlur
+//   rig          TPSMonsterTruckCamera, LookAtConstraint (off at run time)
+//     pivot      shake pivot
+//       boom     where the camera really sits: pulled in before walls, props and cars, aimed ahead
+//         cam    Camera, FocusBlur
 #include "engine/core/singleton.h"
 #include "game/world/look_at_constraint.h"
 
@@ -28,6 +29,8 @@ public:
     engine::Ref<engine::Rigidbody> playerRigidBody;  // found on playerCar on first use
     engine::Ref<engine::Camera> cam;                 // found among the rig's children at creation
     engine::Ref<engine::GameObject> pivot;           // level content; no jitter without it
+    // Between the pivot and the camera. Unset: the camera sits at the rig, looking at the truck.
+    engine::Ref<engine::GameObject> boom;
 
     float distance = 6.f;         // metres behind the truck
     float height = 2.f;           // metres above the truck's origin
@@ -57,6 +60,25 @@ public:
     static constexpr float kBlurFocusUnits = 32.f;
     static constexpr float kNitroReserve = 5.f;  // at or below this the tank counts as empty
 
+    // The clear line: a sphere of `clearRadius` swept from the truck's focus (its origin + 1 m up)
+    // to where the rig puts the camera; the camera stops `clearMargin` short of what it meets
+    // (walls, props, other cars; never closer than `nearestDistance`) and eases back out at
+    // `easeOutRate` per second once the way is clear.
+    float clearRadius = 0.4f;
+    float clearMargin = 0.15f;
+    float nearestDistance = 0.6f;
+    float easeOutRate = 2.5f;
+    // The view is aimed `lookAhead` metres beyond the truck at `aimHeight`, so the truck sits low in
+    // the frame and the road and the target ahead show over it.
+    float lookAhead = 7.f;
+    float aimHeight = 1.6f;
+    // What the casts see: everything but the player's own layer, wrecks, sensors and triggers.
+    int clearLineLayers;
+
+    // The camera's distance from the truck's focus now, and whether something cut the line this frame.
+    float BoomLength() const { return m_boomLength; }
+    bool LineCut() const { return m_lineCut; }
+
     engine::Rigidbody* PlayerRigidBody();
     // Straight behind the truck at `distance`, looking along it 10 degrees down.
     void ResetCameraPosition();
@@ -71,6 +93,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -80,4 +103,9 @@ private:
     glm::quat WantedRotation(float truckYaw, float back, float dt);
     void Shake(float dt);
     void Nitro();
+    void KeepClearLine(float dt);
+    bool FirstObstacle(const glm::vec3& from, const glm::vec3& dir, float length, float& at) const;
+
+    float m_boomLength = -1.f;  // below zero: not placed yet
+    bool m_lineCut = false;
 };
