@@ -2,6 +2,7 @@
 // package's AI driver, carries its weapons hidden until the group that spawns it arms them, and
 // has what the kill bookkeeping needs (health, death event, reward drop, flag counter).
 #include "content/data/content_db.h"
+#include "content/gameplay/enemy_look.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/vehicle_build.h"
@@ -148,7 +149,9 @@ void RegisterEnemyTemplates(const ContentDb& db) {
         auto t = std::make_shared<EnemyTemplate>();
         t->def = def;
         t->handling = HandlingOf(def);
-        t->look = MakeVehicleLook(def.body, def.palette, def.wheels, def.launchers);
+        // Painted and marked as a foe; the collision shapes stay the data's.
+        const EnemyMarks marked = MarkAsEnemy(def.body, def.palette, def.isBoss);
+        t->look = MakeVehicleLook(marked.body, marked.palette, def.wheels, def.launchers);
         world.RegisterTemplate(templates::Enemy(def.id), [t](GameObject* parent) { return BuildEnemy(*t, parent); });
     }
     RegisterIndicatorTemplate();
