@@ -2,6 +2,8 @@
 
 #include "game/world/utilities/balance_car.h"
 
+#include "packages/vehicle/vehicle_controller.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -33,7 +35,13 @@ glm::quat UprightFrom(const engine::Transform& t) {
 
 }  // namespace
 
-bool SelfRighting::OnItsSide() const { return transform().Up().y < sideCosine; }
+bool SelfRighting::OnItsSide() const {
+    const float up = transform().Up().y;
+    if (up < sideCosine) return true;
+    if (up >= leanCosine) return false;
+    const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
+    return vehicle && vehicle->GroundedWheelCount() <= 2;
+}
 
 void SelfRighting::OnDisable() {
     if (Righting()) Finish();
@@ -44,14 +52,15 @@ void SelfRighting::FixedUpdate() {
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->IsKinematic()) return;
     const float dt = engine::Time::DeltaTime();
-    const bool side = OnItsSide();
-    if (side) secondsOnSide += dt;
     if (Righting()) {
+        secondsOnSide += dt;
         Animate(dt);
         return;
     }
     const bool still = glm::length(body->Velocity()) < lowSpeed && glm::length(body->AngularVelocity()) < lowSpin;
-    m_lying = side && still ? m_lying + dt : 0.f;
+    const bool lying = still && OnItsSide();
+    if (lying) secondsOnSide += dt;
+    m_lying = lying ? m_lying + dt : 0.f;
     if (m_lying >= lyingSeconds) Begin();
 }
 

@@ -11,8 +11,10 @@ public:
     enum class Phase { Watching, Lifting, Turning, SettingDown };
 
     // Tilted past this (the cosine of the truck's up axis with the world's, 0.5 = 60 degrees) it
-    // counts as on its side.
+    // counts as on its side; past `leanCosine` (25 degrees) too when no more than two wheels touch
+    // (a monster truck's big wheels hold it at 30-40 degrees, leaning on a wheel and its flank).
     float sideCosine = 0.5f;
+    float leanCosine = 0.906f;
     // Slower than these (m/s, rad/s) it counts as lying still.
     float lowSpeed = 3.f;
     float lowSpin = 2.f;
@@ -23,13 +25,13 @@ public:
     float liftHeight = 1.6f;  // m, clear of the ground for the turn
     float dropHeight = 0.3f;  // m above where it lay; it falls the rest onto its wheels
 
-    // Game seconds spent on its side or roof (lying there or being righted) since it started.
+    // Game seconds spent on its side or roof, slow (lying there) or being righted, since it started.
     double secondsOnSide = 0.0;
     int timesRighted = 0;
 
     Phase CurrentPhase() const { return m_phase; }
     bool Righting() const { return m_phase != Phase::Watching; }
-    // Whether the truck is tilted past `sideCosine` now.
+    // Whether the truck is on its side or roof now (whatever its speed).
     bool OnItsSide() const;
 
 protected:
