@@ -62,7 +62,7 @@ EnemyMarks MarkAsEnemy(const BodyDef& body, const Palette& palette, bool boss) {
     const Color mark = boss ? Color(1.f, 0.70f, 0.05f) : Color(1.f, 0.10f, 0.08f);
     const Color stripe = boss ? Color(1.f, 0.78f, 0.2f) : Color(0.95f, 0.12f, 0.08f);
     // The scheme: the car keeps a hint of its own colour under the hostile one.
-    if (auto it = m.palette.find("body"); it != m.palette.end()) it->second = Mix(it->second, hostile, boss ? 0.6f : 0.5f);
+    if (auto it = m.palette.find("body"); it != m.palette.end()) it->second = Mix(it->second, hostile, boss ? 0.65f : 0.6f);
     if (auto it = m.palette.find("trim"); it != m.palette.end())
         it->second = boss ? Mix(it->second, mark, 0.5f) : Mix(it->second, Color(0.08f), 0.6f);
     m.palette[kEnemyMarkKey] = mark;
@@ -70,8 +70,8 @@ EnemyMarks MarkAsEnemy(const BodyDef& body, const Palette& palette, bool boss) {
 
     float top = 0.f, z = 0.f, roofWidth = 0.f;
     RoofOf(body, top, z, roofWidth);
-    const float barWidth = std::min(roofWidth, body.width) * (boss ? 0.95f : 0.7f);
-    const float barHeight = boss ? 0.2f : 0.16f;
+    const float barWidth = std::min(roofWidth, body.width) * (boss ? 1.f : 0.85f);
+    const float barHeight = boss ? 0.3f : 0.26f;
     // Above everything else on the car (stacks, cages, spikes), on posts when it has to stand off
     // the roof, so nothing hides it from any side.
     const float base = std::max(top, HighestPoint(body) - barHeight * 0.4f);
@@ -79,17 +79,17 @@ EnemyMarks MarkAsEnemy(const BodyDef& body, const Palette& palette, bool boss) {
         for (float side : {-1.f, 1.f})
             m.body.parts.push_back(Part("mark_light_bar_post", {0.08f, base - top, 0.08f},
                                         {side * barWidth * 0.35f, (top + base) * 0.5f, z}, "trim", false));
-    m.body.parts.push_back(Part("mark_light_bar", {barWidth, barHeight, 0.32f}, {0.f, base + barHeight * 0.5f, z},
+    m.body.parts.push_back(Part("mark_light_bar", {barWidth, barHeight, 0.5f}, {0.f, base + barHeight * 0.5f, z},
                                 kEnemyMarkKey, true));
     // A dark base under the lamps, so the bar reads against a sky as well as against sand.
-    m.body.parts.push_back(Part("mark_light_bar_base", {barWidth + 0.12f, 0.06f, 0.4f}, {0.f, base + 0.01f, z}, "trim",
+    m.body.parts.push_back(Part("mark_light_bar_base", {barWidth + 0.12f, 0.06f, 0.58f}, {0.f, base + 0.01f, z}, "trim",
                                 false));
     if (boss)
         for (float side : {-1.f, 1.f})
             m.body.parts.push_back(Part("mark_beacon", {0.26f, 0.42f, 0.26f},
                                         {side * barWidth * 0.5f, base + barHeight + 0.21f, z}, kEnemyMarkKey, true));
     // Stripes down both flanks of the chassis.
-    const float stripeHeight = boss ? 0.2f : 0.14f;
+    const float stripeHeight = boss ? 0.28f : 0.22f;
     for (float side : {-1.f, 1.f})
         m.body.parts.push_back(Part("mark_stripe", {0.04f, stripeHeight, body.length * 0.86f},
                                     {side * (body.width * 0.5f + 0.02f), body.height * 0.1f, 0.f}, kEnemyStripeKey,
