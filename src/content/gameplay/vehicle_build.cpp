@@ -148,7 +148,8 @@ VehicleParts BuildVehicle(const HandlingDef& h, const VehicleLook& look, const s
     parts.controller = controller;
     auto* cam = root->AddComponent<pkg::vehicle::VehicleCameraSettings>();
     cam->settings.distance = 2.f + h.body.length * 1.2f;
-    cam->settings.height = 1.2f + RideHeight(h.wheels) * 0.6f;
+    // High enough to see over the cab: the view is aimed past the truck, at what it is driving at.
+    cam->settings.height = 2.f + RideHeight(h.wheels) * 0.6f;
     cam->settings.lookOffset = {0.f, 0.8f + h.body.height, 0.f};
 
     const auto visuals = pkg::vehicle::BuildTruckParts(root, *controller, tuning);
