@@ -232,12 +232,18 @@ bool TPSMonsterTruckCamera::FirstObstacle(const glm::vec3& from, const glm::vec3
     return false;
 }
 
+glm::vec3 TPSMonsterTruckCamera::ClearLineFrom() const {
+    const GameObject* car = playerCar.Get();
+    if (!car) return transform().Position();
+    return car->transform().Position() + glm::vec3(0.f, std::max(kLookOffset.y, height * 0.8f), 0.f);
+}
+
 void TPSMonsterTruckCamera::KeepClearLine(float dt) {
     GameObject* b = boom.Get();
     GameObject* car = playerCar.Get();
     if (!b || !car) return;
     const glm::vec3 truckPos = car->transform().Position();
-    const glm::vec3 focus = truckPos + kLookOffset;
+    const glm::vec3 focus = ClearLineFrom();
     const Transform* parent = b->transform().Parent();
     const glm::vec3 wanted = parent ? parent->Position() : transform().Position();
     glm::vec3 dir = wanted - focus;

@@ -60,8 +60,9 @@ public:
     static constexpr float kBlurFocusUnits = 32.f;
     static constexpr float kNitroReserve = 5.f;  // at or below this the tank counts as empty
 
-    // The clear line: a sphere of `clearRadius` swept from the truck's focus (its origin + 1 m up)
-    // to where the rig puts the camera; the camera stops `clearMargin` short of what it meets
+    // The clear line: a sphere of `clearRadius` swept from the truck's focus (`ClearLineFrom()`, over
+    // its roof: pulled right in, the camera looks over the truck, never from inside its cab) to where
+    // the rig puts the camera; the camera stops `clearMargin` short of what it meets
     // (walls, props, other cars; never closer than `nearestDistance`) and eases back out at
     // `easeOutRate` per second once the way is clear.
     float clearRadius = 0.4f;
@@ -75,6 +76,7 @@ public:
     // What the casts see: everything but the player's own layer, wrecks, sensors and triggers.
     int clearLineLayers;
 
+    glm::vec3 ClearLineFrom() const;
     // The camera's distance from the truck's focus now, and whether something cut the line this frame.
     float BoomLength() const { return m_boomLength; }
     bool LineCut() const { return m_lineCut; }

@@ -34,10 +34,10 @@ protected:
         rig = BuildChaseCameraRig(truck);
         Steps(2);
     }
-    glm::vec3 Focus() const { return truck->transform().Position() + glm::vec3(0.f, 1.f, 0.f); }
+    glm::vec3 Focus() const { return rig.chase->ClearLineFrom(); }
     glm::vec3 CameraAt() const { return rig.camera->transform().Position(); }
     float RigDistance() const { return glm::length(rig.pivot->transform().Position() - Focus()); }
-    // Whether anything but the truck lies on the straight line from the truck to the camera.
+    // Whether anything but the truck lies on the straight line from over the truck to the camera.
     bool LineBlocked() const {
         const glm::vec3 d = CameraAt() - Focus();
         return engine::Physics::Raycast(Focus(), d, glm::length(d), ~(1 << Layers::Player),
@@ -101,9 +101,9 @@ TEST_F(ClearLineTest, OnceTheWayIsClearTheCameraEasesBackOut) {
 }
 
 TEST_F(ClearLineTest, TheTruckItselfWrecksAndTriggersLeaveTheLineAlone) {
-    // A second collider of the truck's own, on another layer, and a wreck and a pickup on the line.
+    // A second collider of the truck's own on the line (a roll bar, on another layer), a wreck and a pickup.
     GameObject* bumper = GameObject::Create("RearBumper", truck);
-    bumper->transform().SetLocalPosition({0.f, 0.f, -2.4f});
+    bumper->transform().SetLocalPosition({0.f, 0.9f, -2.4f});
     bumper->AddComponent<engine::BoxCollider>()->SetSize({2.f, 0.6f, 0.6f});
     Obstacle({0.f, 1.f, -3.5f}, {1.5f, 1.5f, 1.5f}, Layers::DeadVehicle);
     Obstacle({0.f, 1.5f, -4.5f}, {2.f, 2.f, 2.f}, Layers::Default, true);

@@ -127,10 +127,16 @@ TEST_P(SelfRightingTest, ATruckOnItsSideOrRoofIsBackOnItsWheelsWithinFourSeconds
     const glm::vec3 f = t->transform().Forward();
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), GetParam().euler.y, 10.f) << "it keeps its heading";
     // The time it lay there: the 2 s wait and the righting, never more than the time it has been down.
-    EXPECT_GT(righting->secondsOnSide, 3.0);
+    EXPECT_GE(righting->secondsOnSide, righting->lyingSeconds + righting->liftSeconds + righting->turnSeconds - 0.05f);
     EXPECT_LE(righting->secondsOnSide, 4.0);
-    // Upright, it stays alone.
-    StepFor(3.f);
+    // Set down onto its springs, not dropped through them: it is not thrown back up, and upright
+    // it stays alone.
+    float highest = 0.f;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        highest = std::max(highest, t->transform().Position().y);
+    }
+    EXPECT_LT(highest, 2.f);
     EXPECT_EQ(righting->timesRighted, 1);
     EXPECT_LT(Tilt(t), 10.f);
 }

@@ -39,13 +39,16 @@ bool SelfRighting::OnItsSide() const {
     const float up = transform().Up().y;
     if (up < sideCosine) return true;
     if (up >= leanCosine) return false;
+    // Leaning: one or two wheels down and the flank on the ground (none down is a hop, not a roll).
     const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
-    return vehicle && vehicle->GroundedWheelCount() <= 2;
+    const int down = vehicle ? vehicle->GroundedWheelCount() : 0;
+    return down >= 1 && down <= 2;
 }
 
 void SelfRighting::OnDisable() {
     if (Righting()) Finish();
     m_lying = 0.f;
+    m_up = 0.f;
 }
 
 void SelfRighting::FixedUpdate() {
@@ -59,15 +62,22 @@ void SelfRighting::FixedUpdate() {
     }
     const bool still = glm::length(body->Velocity()) < lowSpeed && glm::length(body->AngularVelocity()) < lowSpin;
     const bool lying = still && OnItsSide();
-    if (lying) secondsOnSide += dt;
-    m_lying = lying ? m_lying + dt : 0.f;
+    if (lying) {
+        secondsOnSide += dt;
+        m_lying += dt;
+        m_up = 0.f;
+    } else if ((m_up += dt) >= graceSeconds) {
+        m_lying = 0.f;
+    }
     if (m_lying >= lyingSeconds) Begin();
 }
 
 void SelfRighting::Begin() {
     m_phase = Phase::Lifting;
     m_phaseTime = 0.f;
+    m_landed = false;
     m_lying = 0.f;
+    m_up = 0.f;
     m_from = transform().Position();
     m_fromRotation = transform().Rotation();
     m_upright = UprightFrom(transform());
@@ -97,10 +107,16 @@ void SelfRighting::Animate(float dt) {
             rotation = glm::slerp(m_fromRotation, m_upright, Smooth(m_phaseTime / turnSeconds));
             if (m_phaseTime >= turnSeconds) m_phase = Phase::SettingDown, m_phaseTime = 0.f;
             break;
-        case Phase::SettingDown:
-            at = m_from + up * (dropHeight + (liftHeight - dropHeight) * (1.f - Smooth(m_phaseTime / setDownSeconds)));
+        case Phase::SettingDown: {
+            // Lowered until the wheels meet the ground, so the springs take it gently (set lower,
+            // they would throw it into the air).
+            const float lowered = liftHeight * Smooth(m_phaseTime / setDownSeconds);
+            at = m_from + up * std::max(dropHeight - liftHeight, liftHeight - lowered);
             rotation = m_upright;
+            const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
+            if (vehicle && vehicle->GroundedWheelCount() >= 2) m_landed = true;
             break;
+        }
         case Phase::Watching:
             return;
     }
@@ -109,7 +125,7 @@ void SelfRighting::Animate(float dt) {
     body->SetAngularVelocity(glm::vec3(0.f));
     body->SetPosition(at);
     body->SetRotation(rotation);
-    if (m_phase == Phase::SettingDown && m_phaseTime >= setDownSeconds) Finish();
+    if (m_phase == Phase::SettingDown && (m_landed || m_phaseTime >= setDownSeconds)) Finish();
 }
 
 void SelfRighting::Finish() {

@@ -11,19 +11,22 @@ public:
     enum class Phase { Watching, Lifting, Turning, SettingDown };
 
     // Tilted past this (the cosine of the truck's up axis with the world's, 0.5 = 60 degrees) it
-    // counts as on its side; past `leanCosine` (25 degrees) too when no more than two wheels touch
-    // (a monster truck's big wheels hold it at 30-40 degrees, leaning on a wheel and its flank).
+    // counts as on its side; past `leanCosine` (25 degrees) too when one or two wheels touch (a
+    // monster truck's big wheels hold it at 30-40 degrees, leaning on a wheel and its flank).
     float sideCosine = 0.5f;
     float leanCosine = 0.906f;
     // Slower than these (m/s, rad/s) it counts as lying still.
-    float lowSpeed = 3.f;
-    float lowSpin = 2.f;
+    float lowSpeed = 4.f;
+    float lowSpin = 3.f;
     float lyingSeconds = 2.f;
+    // A jolt shorter than this (a ram, a wheel catching) does not start the wait over.
+    float graceSeconds = 0.5f;
     float liftSeconds = 0.35f;
     float turnSeconds = 0.5f;
     float setDownSeconds = 0.3f;
     float liftHeight = 1.6f;  // m, clear of the ground for the turn
-    float dropHeight = 0.3f;  // m above where it lay; it falls the rest onto its wheels
+    // Lowest it is set down to, from where it lay (m); it is let go as soon as two wheels touch.
+    float dropHeight = 0.3f;
 
     // Game seconds spent on its side or roof, slow (lying there) or being righted, since it started.
     double secondsOnSide = 0.0;
@@ -45,9 +48,11 @@ private:
 
     Phase m_phase = Phase::Watching;
     float m_lying = 0.f;
+    float m_up = 0.f;  // time since it last lay still on its side
     float m_phaseTime = 0.f;
     glm::vec3 m_from{0.f};
     glm::quat m_fromRotation{1.f, 0.f, 0.f, 0.f};
     glm::quat m_upright{1.f, 0.f, 0.f, 0.f};
     bool m_balancerWasOn = false;
+    bool m_landed = false;
 };
