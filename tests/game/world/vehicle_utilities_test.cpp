@@ -126,8 +126,9 @@ TEST_P(SelfRightingTest, ATruckOnItsSideOrRoofIsBackOnItsWheelsWithinFourSeconds
     EXPECT_FALSE(righting->Righting());
     const glm::vec3 f = t->transform().Forward();
     EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), GetParam().euler.y, 10.f) << "it keeps its heading";
-    // The time it lay there: the 2 s wait and the righting, never more than the time it has been down.
-    EXPECT_GE(righting->secondsOnSide, righting->lyingSeconds + righting->liftSeconds + righting->turnSeconds - 0.05f);
+    // The time it lay there: the 2 s wait, the lift and the turn until it is off its side, never
+    // more than the time it has been down.
+    EXPECT_GE(righting->secondsOnSide, righting->lyingSeconds + righting->liftSeconds);
     EXPECT_LE(righting->secondsOnSide, 4.0);
     // Set down onto its springs, not dropped through them: it is not thrown back up, and upright
     // it stays alone.

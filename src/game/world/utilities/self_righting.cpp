@@ -48,6 +48,7 @@ bool SelfRighting::OnItsSide() const {
 void SelfRighting::OnDisable() {
     if (Righting()) Finish();
     m_lying = 0.f;
+    m_counted = 0.f;
     m_up = 0.f;
 }
 
@@ -56,18 +57,20 @@ void SelfRighting::FixedUpdate() {
     if (!body || body->IsKinematic()) return;
     const float dt = engine::Time::DeltaTime();
     if (Righting()) {
-        secondsOnSide += dt;
+        if (OnItsSide()) secondsOnSide += dt;
         Animate(dt);
         return;
     }
     const bool still = glm::length(body->Velocity()) < lowSpeed && glm::length(body->AngularVelocity()) < lowSpin;
     const bool lying = still && OnItsSide();
     if (lying) {
-        secondsOnSide += dt;
         m_lying += dt;
         m_up = 0.f;
+        // A moment tilted over a kerb is not lying there: the time counts once it has lasted.
+        if (m_lying >= graceSeconds) secondsOnSide += m_lying - m_counted, m_counted = m_lying;
     } else if ((m_up += dt) >= graceSeconds) {
         m_lying = 0.f;
+        m_counted = 0.f;
     }
     if (m_lying >= lyingSeconds) Begin();
 }
@@ -77,6 +80,7 @@ void SelfRighting::Begin() {
     m_phaseTime = 0.f;
     m_landed = false;
     m_lying = 0.f;
+    m_counted = 0.f;
     m_up = 0.f;
     m_from = transform().Position();
     m_fromRotation = transform().Rotation();

@@ -21,14 +21,15 @@ public:
     float lyingSeconds = 2.f;
     // A jolt shorter than this (a ram, a wheel catching) does not start the wait over.
     float graceSeconds = 0.5f;
-    float liftSeconds = 0.35f;
-    float turnSeconds = 0.5f;
+    float liftSeconds = 0.25f;
+    float turnSeconds = 0.4f;
     float setDownSeconds = 0.3f;
     float liftHeight = 1.6f;  // m, clear of the ground for the turn
     // Lowest it is set down to, from where it lay (m); it is let go as soon as two wheels touch.
     float dropHeight = 0.3f;
 
-    // Game seconds spent on its side or roof, slow (lying there) or being righted, since it started.
+    // Game seconds spent lying on its side or roof (slow, for longer than `graceSeconds`), and
+    // being righted until it is no longer on its side, since it started.
     double secondsOnSide = 0.0;
     int timesRighted = 0;
 
@@ -49,6 +50,7 @@ private:
     Phase m_phase = Phase::Watching;
     float m_lying = 0.f;
     float m_up = 0.f;  // time since it last lay still on its side
+    float m_counted = 0.f;  // of m_lying, what secondsOnSide already has
     float m_phaseTime = 0.f;
     glm::vec3 m_from{0.f};
     glm::quat m_fromRotation{1.f, 0.f, 0.f, 0.f};
