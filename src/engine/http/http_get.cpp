@@ -155,8 +155,12 @@ std::shared_ptr<HttpRequest> Start(std::string url, HttpGetOptions options, std:
     }
     HttpWorkers& pool = ctx.Slot<HttpWorkers>();
     pool.Reap();
-    pool.workers.push_back(
-        {std::thread([request, options, upload] { request->Finish(Perform(*request, options, upload.get())); }), request});
+    pool.workers.push_back({std::thread([request, options, upload] {
+                                HttpResponse r = Perform(*request, options, upload.get());
+                                if (r.ok && options.onWorker && !request->Cancelled()) options.onWorker(r);
+                                request->Finish(std::move(r));
+                            }),
+                            request});
     return request;
 }
 

@@ -2,17 +2,25 @@
 // HTTP GET (and POST) of text off the main thread: libcurl on a worker thread, with a whole-transfer timeout
 // and a size cap, so no answer, however slow, large, endless or broken, can hold up a frame. The
 // caller polls Done() (a timed sequence waits on it) and reads the response on its own thread.
+#include <any>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace engine {
 
+struct HttpResponse;
+
 struct HttpGetOptions {
     float timeoutSeconds = 10.f;         // the whole transfer, connecting included
     std::size_t maxBytes = 256 * 1024;   // a longer body fails the request
     int maxRedirects = 5;
+    // Runs on the worker after a complete 2xx answer, before Done(): heavy work on the body (such
+    // as decoding a picture) stays off the main thread too. It may turn the answer into a failure
+    // (ok false, error set) and leave what it made in `product`. It must not touch game state.
+    std::function<void(HttpResponse&)> onWorker;
 };
 
 struct HttpResponse {
@@ -20,6 +28,7 @@ struct HttpResponse {
     long status = 0;    // 0 when no HTTP answer came
     std::string body;   // what arrived (up to the cap), also for an error status
     std::string error;  // why it failed, fit for the log; empty when ok
+    std::any product;   // what HttpGetOptions::onWorker made of the body, if anything
 };
 
 class HttpRequest {
