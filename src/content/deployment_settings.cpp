@@ -91,6 +91,8 @@ DeploymentSettings LoadDeploymentSettings(const std::filesystem::path& file) {
                 s.analyticsUrl = value.get<std::string>();
                 if (!s.analyticsUrl.empty() && !IsServicesUrl(s.analyticsUrl))
                     throw Fault("expected an http:// or https:// address or \"\"");
+            } else if (key == "promotion") {
+                s.promotion = ReadPromotionSettings(value);
             } else {
                 throw Fault("unknown setting");
             }

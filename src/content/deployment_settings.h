@@ -2,6 +2,8 @@
 // The deployment settings of the game's services (data/deployment.json): the base address of the
 // services server and the flags file's path under it, with the request's timeout and size cap.
 // A missing or broken file never stops the game: the error is logged and no request is made.
+#include "content/promotion_settings.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,8 @@ struct DeploymentSettings {
     // Where analytics events are posted (the collector's whole address); empty: they stay on the
     // device, in the outbox and analytics.jsonl.
     std::string analyticsUrl;
+    // Where the cross-promotion's files and pictures are, and the caps on a picture.
+    PromotionSettings promotion;
 };
 
 // Reads the file; on any fault logs "deployment settings: <file>: <field>: <what>" and returns the

@@ -4,6 +4,7 @@
 #include "content/menu/menu_content.h"
 #include "content/menu/menu_panels.h"
 #include "content/menu/menu_style.h"
+#include "content/menu/promo_panels.h"
 #include "game/loading/scene_loader.h"
 
 #include "engine/core/game_object.h"
@@ -28,6 +29,8 @@ void BuildMainMenuScene() {
     // first start; they outlive the scene, and the match's scene then makes no second copy.
     EnsureAdServices();
     BuildAnalyticsController();
+    // The promotion lists download once per start, like the flags.
+    EnsureCrossPromotion();
     BuildMenuSounds();
 
     MainMenu* menu = GameObject::Create("MainMenu")->AddComponent<MainMenu>();
@@ -65,6 +68,8 @@ void BuildMainMenuScene() {
 
     // The native card sits in the main panel's free middle-left space, under the logo.
     BuildNativeAdCard(menu->mainPanel.Get(), {0.f, 0.5f}, {70.f, 10.f}, {640.f, 400.f});
+    // The rotating promotion icon ends the row of round link buttons, in their size.
+    BuildPromoIcon(menu->mainPanel.Get(), kBottomLeft, {80.f + 5.f * 230.f, 100.f}, 130.f, CustomPrmotionalListNo::ListNo1);
     BuildAdsDebuggerButton(menu->settingsPanel.Get());
     content::BuildBannerVisibility(true);
     BuildConsentQuestion();
