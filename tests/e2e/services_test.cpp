@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -107,6 +108,15 @@ TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
         const std::string log = ReadLog(dir);
         EXPECT_EQ(Count(log, "ad flags applied for com.crashfire.game"), offline ? 0 : 1) << log;
         EXPECT_EQ(Count(served, "GET /ad_flags.json?time="), offline ? 0 : 1) << served;
+        // Each promotion file once per start, not again for the match: per list its links, names,
+        // five pictures, house-ad file and the one house-ad picture its file picks (list 2's file
+        // names this app first, so its second picture).
+        EXPECT_EQ(Count(served, "GET /promo/"), offline ? 0 : 18) << served;
+        for (const char* file : {"list1/links.json", "list1/names.json", "list1/game5.png", "list1/house_ad_first.png",
+                                 "list2/house_ad.json", "list2/game1.png", "list2/house_ad_second.png"})
+            EXPECT_EQ(Count(served, std::string("GET /promo/") + file), offline ? 0 : 1) << file;
+        EXPECT_EQ(Count(served, "house_ad_second.png"), offline ? 0 : 1);
+        EXPECT_EQ(Count(served, "list1/house_ad_second.png"), 0);
         if (!offline) {
             EXPECT_NE(served.find(" 200 "), std::string::npos) << served;
         }
@@ -145,6 +155,51 @@ TEST(Services, ABrokenOrHugeFlagsFileLeavesTheRunGoingWithALoggedError) {
         fs::remove_all(dir, ec);
         fs::remove_all(root, ec);
     }
+}
+
+// A promotion folder gone wrong: files missing, cut off, in odd encodings or not what they say,
+// pictures huge or broken. The run goes on to its end, each fault logged once under its name.
+TEST(Services, ABrokenPromotionSetLeavesTheRunGoingWithEachFaultLogged) {
+    if (!MachineHasANetwork()) GTEST_SKIP() << "no network interface besides loopback: the game sends nothing";
+    const fs::path root = testing_support::MakeTempDir("crashfire-services-root");
+    fs::copy(kExample, root, fs::copy_options::recursive);
+    const fs::path l1 = root / "promo" / "list1";
+    const fs::path l2 = root / "promo" / "list2";
+    auto write = [](const fs::path& p, const std::string& body) { std::ofstream(p, std::ios::binary | std::ios::trunc) << body; };
+    write(l1 / "links.json", R"({"Gameurl1":"https://store.exa)");
+    write(l1 / "names.json", "{\"GameName1\":\"Caf\xE9 Racer\"}");  // Latin-1
+    fs::remove(l1 / "game2.png");
+    write(l1 / "game3.png", "<html>not found</html>");
+    {
+        std::ifstream in(l1 / "game4.png", std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), {});
+        write(l1 / "game4.png", png.substr(0, png.size() / 2));
+    }
+    write(l1 / "game5.png", std::string(2 << 20, 'x'));  // past the picture cap
+    write(l1 / "house_ad.json", std::string("\xFF\xFE{\0}\0", 6));  // UTF-16, no keys
+    fs::remove(l2 / "links.json");
+    Services services(root);
+    const fs::path dir = testing_support::MakeTempDir("crashfire-services");
+    // Fourteen downloads one after another on a loaded machine: a longer menu run than for the flags.
+    const auto run = testing_support::RunGameIn(dir, "--headless --scene MainMenu --frames 40000 --services-url " +
+                                                         services.Base());
+    const std::string served = services.Stop();
+    EXPECT_EQ(run.code, 0);
+    const std::string log = ReadLog(dir);
+    EXPECT_EQ(Count(log, "cross-promotion: links file refused"), 1) << log;
+    EXPECT_EQ(Count(log, "names file: not UTF-8, read as Latin-1"), 1) << log;
+    EXPECT_EQ(Count(log, "picture 2 failed: HTTP status 404"), 1) << log;
+    EXPECT_EQ(Count(log, "picture 3 failed: not a picture"), 1) << log;
+    EXPECT_EQ(Count(log, "picture 4 failed: broken picture"), 1) << log;
+    EXPECT_EQ(Count(log, "picture 5 failed: answer larger than 1048576 bytes"), 1) << log;
+    EXPECT_EQ(Count(log, "house-ad file: read as UTF-16"), 1) << log;
+    EXPECT_EQ(Count(log, "links file download failed: HTTP status 404"), 1) << log;
+    // What was good still came: the other pictures, list 2's names and its house ad.
+    EXPECT_EQ(Count(log, "cross-promotion: picture"), 4) << log;
+    EXPECT_EQ(Count(served, "GET /promo/list2/house_ad_second.png"), 1) << served;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::remove_all(root, ec);
 }
 
 size_t Ignore(char*, size_t size, size_t n, void*) { return size * n; }
