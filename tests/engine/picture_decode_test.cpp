@@ -36,6 +36,9 @@ TEST(PictureDecode, GoodPicturesDecodeAndBadOnesAreRefusedWithAReason) {
         // Past what the decoder takes at all: refused before our own limit is asked.
         {"claims 100000 x 100000", PngClaiming(100000, 100000), {}, 0, "not a picture"},
         {"claims 0 x 5", PngClaiming(0, 5), {}, 0, ""},
+        // The decoder would copy it into a buffer it has not made (found by the fuzzer).
+        {"an empty first data chunk", good.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + good.substr(good.size() - 12),
+         {}, 0, "broken picture (empty image data)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

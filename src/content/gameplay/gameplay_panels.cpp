@@ -3,6 +3,7 @@
 #include "content/gameplay/gameplay_panel_kit.h"
 #include "content/gameplay/gameplay_ui.h"
 #include "content/menu/menu_content.h"
+#include "content/menu/promo_panels.h"
 
 #include "game/match/game_controller.h"
 #include "game/match/game_objects_container.h"
@@ -49,6 +50,9 @@ void Pause(GameObject* canvas, UI& ui, GameplayPanelRefs& refs) {
     b->onClick.AddListener([target] {
         if (GameObject* p = target.Get()) p->SetActive(true);
     });
+    // The second promotion list's icon beside the card, while the cross-promotion switch is on.
+    menu_panels::BuildPromoIcon(m.root, glm::vec2(1.f, 0.5f), {-170.f, 40.f}, 200.f, CustomPrmotionalListNo::ListNo2,
+                                menu_panels::PromoIconReveal::Match);
 }
 
 void GameOver(GameObject* canvas, UI& ui) {

@@ -10,6 +10,7 @@
 #include "content/gameplay/template_names.h"
 #include "content/gameplay/gameplay_stage.h"
 #include "content/gameplay/gameplay_ui.h"
+#include "content/menu/promo_panels.h"
 
 #include "game/audio/sound_manger_gp.h"
 #include "game/match/game_controller.h"
@@ -103,6 +104,8 @@ void AttachPanelBehaviours(GameObjectsContainer& reg, const GameplayPanelRefs& r
 void BuildGameplayScene(bool freeDrive) {
     EnsureAdServices();
     BuildAnalyticsController();
+    // Made with the menu; a match started directly makes it here.
+    menu_panels::EnsureCrossPromotion();
     // Banners stay off the screen while a match runs.
     BuildBannerVisibility(false);
     // Shots, blasts and wrecks come from the weapon pool: have it (and its templates) from the start.

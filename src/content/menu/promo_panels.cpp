@@ -195,12 +195,17 @@ void EnsureCrossPromotion() {
     root->SetActive(true);
 }
 
-GameObject* BuildPromoIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size, CustomPrmotionalListNo list) {
-    // The switch's revealer: shows its first child, the icon, when cross-promotion is on.
+GameObject* BuildPromoIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size, CustomPrmotionalListNo list,
+                           PromoIconReveal reveal) {
+    // The switch's revealer of its first child, the icon.
     GameObject* holder = CreateRect("CustomNativeAds", parent)->gameObject();
     holder->GetComponent<RectTransform>()->Place(anchor, anchor, pos, {size, size});
     holder->SetActive(false);
-    holder->AddComponent<ShowCustomNativeAds>();
+    ShouldGamePlayNativeBeShown* matchReveal = nullptr;
+    if (reveal == PromoIconReveal::Menu)
+        holder->AddComponent<ShowCustomNativeAds>();
+    else
+        matchReveal = holder->AddComponent<ShouldGamePlayNativeBeShown>();
 
     GameObject* iconRoot = CreateRect("CustomNativeIcon", holder)->gameObject();
     iconRoot->GetComponent<RectTransform>()->Stretch();
@@ -240,6 +245,7 @@ GameObject* BuildPromoIcon(GameObject* parent, glm::vec2 anchor, glm::vec2 pos, 
                                });
     loader->crossButton = cross->gameObject();
     cross->gameObject()->SetActive(false);
+    if (matchReveal) matchReveal->customGamePlayNativePanel = iconRoot;
     holder->SetActive(true);
     return holder;
 }

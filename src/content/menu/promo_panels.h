@@ -12,14 +12,20 @@ class GameObject;
 
 namespace content::menu_panels {
 
-// Over the menus' dialogs, under the loading screen and the consent question.
-inline constexpr int kPromotionSortOrder = 15;
+// Over the menus' dialogs and the match's panels (the pause panel opens it), under the match's
+// loading screen and the consent question.
+inline constexpr int kPromotionSortOrder = 25;
+
+// What shows the rotating icon: the menus' revealer (`ShowCustomNativeAds`, shows it when the
+// switch is on as its screen opens, never hides it), or the match's (`ShouldGamePlayNativeBeShown`,
+// shown exactly when the switch is on).
+enum class PromoIconReveal { Menu, Match };
 
 // Makes the registry, the lists' parsers and house-ad managers (addresses from the deployment
 // settings) and the panels, once; later calls find them.
 void EnsureCrossPromotion();
 // The rotating icon of `list` on `parent`, revealed when the cross-promotion switch is on.
 engine::GameObject* BuildPromoIcon(engine::GameObject* parent, glm::vec2 anchor, glm::vec2 pos, float size,
-                                   CustomPrmotionalListNo list);
+                                   CustomPrmotionalListNo list, PromoIconReveal reveal = PromoIconReveal::Menu);
 
 }  // namespace content::menu_panels

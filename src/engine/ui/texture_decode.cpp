@@ -4,6 +4,7 @@
 #include "engine/ui/picture_decode.h"
 #include "engine/render/ui_draw_list.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -47,6 +48,23 @@ std::shared_ptr<Texture> Texture::FromEncodedBytes(std::span<const uint8_t> byte
     return tex;
 }
 
+namespace {
+// stb_image copies an empty first data chunk of a PNG into a buffer it has not made yet (a null
+// pointer given to memcpy: undefined behaviour). Such a file is legal but never made by a real
+// encoder, so it is refused before the decoder sees it.
+bool HasEmptyPngDataChunk(std::span<const uint8_t> b) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const uint32_t length = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+        if (std::equal(b.begin() + long(at) + 4, b.begin() + long(at) + 8, "IDAT")) return length == 0;
+        if (length > b.size() - at - 8) return false;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+}  // namespace
+
 DecodedPicture DecodePicture(std::span<const uint8_t> bytes, PictureLimits limits) {
     DecodedPicture out;
     if (bytes.empty()) {
@@ -67,6 +85,10 @@ DecodedPicture DecodePicture(std::span<const uint8_t> bytes, PictureLimits limit
     if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
         out.error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
                     std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+        return out;
+    }
+    if (HasEmptyPngDataChunk(bytes)) {
+        out.error = "broken picture (empty image data)";
         return out;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), n, &w, &h, &channels, 4);
