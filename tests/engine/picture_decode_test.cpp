@@ -36,6 +36,11 @@ TEST(PictureDecode, GoodPicturesDecodeAndBadOnesAreRefusedWithAReason) {
         // Past what the decoder takes at all: refused before our own limit is asked.
         {"claims 100000 x 100000", PngClaiming(100000, 100000), {}, 0, "not a picture"},
         {"claims 0 x 5", PngClaiming(0, 5), {}, 0, ""},
+        {"a BMP: not taken from outside", std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0", 14) + std::string(56, '\0'), {},
+         0, "only PNG and JPEG"},
+        // The decoder's Huffman tables hold 256 codes; these counts add up to 512 (found by the fuzzer).
+        {"a JPEG table past 256 codes", std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x20'), {}, 0,
+         "bad Huffman table"},
         // The decoder would copy it into a buffer it has not made (found by the fuzzer).
         {"an empty first data chunk", good.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + good.substr(good.size() - 12),
          {}, 0, "broken picture (empty image data)"},

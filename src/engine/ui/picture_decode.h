@@ -20,7 +20,7 @@ struct DecodedPicture {
     std::string error;                 // why not, fit for the log; empty on success
 };
 
-// PNG, JPEG, BMP, TGA or GIF (first frame). Refuses empty, unknown, truncated or broken data and
+// PNG or JPEG (the decoder's other formats are not taken from outside). Refuses empty, unknown, truncated or broken data and
 // pictures past the limits; never logs (a worker thread calls it).
 DecodedPicture DecodePicture(std::span<const uint8_t> bytes, PictureLimits limits = {});
 DecodedPicture DecodePicture(std::string_view bytes, PictureLimits limits = {});

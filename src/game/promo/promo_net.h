@@ -1,6 +1,6 @@
 #pragma once
 // How the cross-promotion fetches its files and pictures and opens store links. Every fetch is one
-// plain GET off the main thread (engine/http) with a timeout and a size cap; a picture is also
+// plain GET off the main thread (engine/http) with a timeout and a size cap; a picture (PNG or JPEG) is also
 // decoded, bounded, on the download's worker, so neither the network nor the decoder ever holds up
 // a frame. Links go to the system's open-link service, http and https only, never through a shell.
 #include "engine/core/routine.h"
