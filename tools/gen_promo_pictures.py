@@ -208,7 +208,7 @@ def art(c, kind, w, h):
 LISTS = [
     {
         "games": [
-            ("scrapyard", "com.crashfire.scrapyard", "Scrapyard Kings", "Crush, smash and stack wrecks in a loud demolition derby."),
+            ("scrapyard", "com.crashfire.scrapyard", "Scrapyard Kings", "Crush, smash and stack wrecks in a demolition derby."),
             ("dunes", "com.crashfire.dunejumper", "Dune Jumper", "Launch a buggy over desert dunes and land big combos."),
             ("tow", "com.crashfire.towtitan", "Tow Titan", "Haul stuck trucks out of mud, snow and night traffic."),
             ("harbor", "com.crashfire.nitroharbor", "Nitro Harbor", "Race speedboats through busy docks and rolling waves."),

@@ -84,10 +84,10 @@ ChartboostManager* BuildHouseAd(GameObject* root, GameObject* canvas, int list, 
     GameObject* bg = Screen(canvas, "HouseAd" + std::to_string(list + 1), false);
     Image* scrim = CreateImage("Scrim", bg, HexColor(0x05070C, 0.9f));
     scrim->rectTransform()->Stretch();
-    // Clear of the banner ads at the top and of the button under it.
-    const glm::vec2 frameSize{1120.f, 630.f};
+    // Clear of the banner ads at the top at any screen shape; the button straddles its bottom edge.
+    const glm::vec2 frameSize{1040.f, 585.f};
     Image* frame = CreatePanel("Frame", bg, kPanelLight, 30);
-    frame->rectTransform()->Place(kCenter, kCenter, {0.f, -10.f}, frameSize);
+    frame->rectTransform()->Place(kCenter, kCenter, {0.f, 10.f}, frameSize);
     RectTransform* pic = CreateRect("ChartboostImage", frame->gameObject());
     pic->Stretch(glm::vec4(14.f));
     m->ChartboostImage = pic->gameObject()->AddComponent<RawImage>();
@@ -101,17 +101,17 @@ ChartboostManager* BuildHouseAd(GameObject* root, GameObject* canvas, int list, 
     tag->raycastTarget = false;
     Text* tagText = CreateText("Label", tag->gameObject(), "AD", 32.f, HexColor(0x101623));
     tagText->fontStyle = FontStyle::Bold;
-    Button* close = IconButton(frame->gameObject(), "btnCloseHouseAd", "", CloseIcon(), kSlate, kTopRight, {10.f, 10.f},
-                               110.f, [ref] {
-                                   menu_click::Play();
-                                   if (ref) ref->CloseChartBoost();
-                               });
-    close->rectTransform()->SetPivot({0.5f, 0.5f});
-    Button* play = BigButton(bg, "btnHouseAdPlay", "PLAY FREE", kGreen, kBottom, {0.f, 40.f}, {560.f, 150.f}, [ref] {
+    IconButton(frame->gameObject(), "btnCloseHouseAd", "", CloseIcon(), kSlate, kTopRight, {-24.f, -24.f}, 100.f, [ref] {
         menu_click::Play();
-        if (ref) ref->GoToPlayStore();
-    }, 64.f);
-    play->rectTransform()->SetPivot({0.5f, 0.f});
+        if (ref) ref->CloseChartBoost();
+    });
+    Button* play = BigButton(frame->gameObject(), "btnHouseAdPlay", "PLAY FREE", kGreen, kBottom, {0.f, 0.f}, {520.f, 140.f},
+                             [ref] {
+                                 menu_click::Play();
+                                 if (ref) ref->GoToPlayStore();
+                             },
+                             60.f);
+    play->rectTransform()->SetPivot({0.5f, 0.5f});
     m->ChartboostBg = bg;
     return m;
 }
