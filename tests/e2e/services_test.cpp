@@ -108,15 +108,19 @@ TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
         const std::string log = ReadLog(dir);
         EXPECT_EQ(Count(log, "ad flags applied for com.crashfire.game"), offline ? 0 : 1) << log;
         EXPECT_EQ(Count(served, "GET /ad_flags.json?time="), offline ? 0 : 1) << served;
-        // Each promotion file once per start, not again for the match: per list its links, names,
-        // five pictures, house-ad file and the one house-ad picture its file picks (list 2's file
-        // names this app first, so its second picture).
-        EXPECT_EQ(Count(served, "GET /promo/"), offline ? 0 : 18) << served;
-        for (const char* file : {"list1/links.json", "list1/names.json", "list1/game5.png", "list1/house_ad_first.png",
-                                 "list2/house_ad.json", "list2/game1.png", "list2/house_ad_second.png"})
+        // Each promotion file at most once per start, never again for the match. The text files are
+        // asked for as the lists start; the pictures follow one by one, so a quick run may end
+        // before the last of them (the complete set is the next test's). List 1's house ad picks
+        // its first picture, list 2's (this app named first) its second.
+        for (const char* file : {"list1/links.json", "list1/names.json", "list1/house_ad.json", "list2/links.json",
+                                 "list2/names.json", "list2/house_ad.json"})
             EXPECT_EQ(Count(served, std::string("GET /promo/") + file), offline ? 0 : 1) << file;
-        EXPECT_EQ(Count(served, "house_ad_second.png"), offline ? 0 : 1);
+        for (const char* file : {"game1.png", "game2.png", "game3.png", "game4.png", "game5.png", "house_ad_first.png",
+                                 "house_ad_second.png"})
+            for (const char* list : {"list1/", "list2/"})
+                EXPECT_LE(Count(served, std::string("GET /promo/") + list + file), offline ? 0 : 1) << list << file;
         EXPECT_EQ(Count(served, "list1/house_ad_second.png"), 0);
+        EXPECT_EQ(Count(served, "list2/house_ad_first.png"), 0);
         if (!offline) {
             EXPECT_NE(served.find(" 200 "), std::string::npos) << served;
         }
@@ -197,6 +201,9 @@ TEST(Services, ABrokenPromotionSetLeavesTheRunGoingWithEachFaultLogged) {
     // What was good still came: the other pictures, list 2's names and its house ad.
     EXPECT_EQ(Count(log, "cross-promotion: picture"), 4) << log;
     EXPECT_EQ(Count(served, "GET /promo/list2/house_ad_second.png"), 1) << served;
+    EXPECT_EQ(Count(served, "GET /promo/list2/game5.png"), 1) << served;
+    // Nothing was asked for twice.
+    EXPECT_EQ(Count(served, "GET /promo/"), 18) << served;
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::remove_all(root, ec);
