@@ -44,6 +44,7 @@ engine::Routine ChartboostManager::HouseAdFile() {
     }
     const auto request = Track(promo_net::GetText(serverlink, net));
     co_await promo_net::Finished(request);
+    if (request->Cancelled()) co_return;  // going away: nobody to tell
     const engine::HttpResponse& r = request->Response();
     if (!r.ok) {
         engine::Log::Error("cross-promotion: house-ad file download failed: {} ({})", r.error,
@@ -77,6 +78,7 @@ engine::Routine ChartboostManager::Picture() {
     }
     const auto request = Track(promo_net::GetPicture(url, net));
     co_await promo_net::Finished(request);
+    if (request->Cancelled()) co_return;  // going away: nobody to tell
     const engine::HttpResponse& r = request->Response();
     std::shared_ptr<engine::Texture> texture = promo_net::PictureOf(r);
     if (!texture) {

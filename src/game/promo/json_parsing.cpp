@@ -83,6 +83,7 @@ engine::Routine JsonParsing::LinksFile() {
     }
     const auto request = Track(promo_net::GetText(ServerUrlForLinks, net));
     co_await promo_net::Finished(request);
+    if (request->Cancelled()) co_return;  // going away: nobody to tell
     const engine::HttpResponse& r = request->Response();
     if (!r.ok) {
         engine::Log::Error("cross-promotion: links file download failed: {} ({})", r.error, ad_flags::ForLog(request->Url()));
@@ -112,6 +113,7 @@ engine::Routine JsonParsing::NamesFile() {
     }
     const auto request = Track(promo_net::GetText(ServerUrlForNameAndDescription, net));
     co_await promo_net::Finished(request);
+    if (request->Cancelled()) co_return;  // going away: nobody to tell
     const engine::HttpResponse& r = request->Response();
     if (!r.ok) {
         engine::Log::Error("cross-promotion: names file download failed: {} ({})", r.error, ad_flags::ForLog(request->Url()));
@@ -149,6 +151,8 @@ engine::Routine JsonParsing::Pictures() {
         }
         const auto request = Track(promo_net::GetPicture(urls[i], net));
         co_await promo_net::Finished(request);
+        if (request->Cancelled()) co_return;  // going away: nobody to tell
+    if (request->Cancelled()) co_return;  // going away: nobody to tell
         const engine::HttpResponse& r = request->Response();
         const std::shared_ptr<engine::Texture> texture = promo_net::PictureOf(r);
         if (!texture) {
