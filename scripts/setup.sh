@@ -6,7 +6,7 @@ PACKAGES=(
   g++ cmake make pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libspdlog-dev libcli11-dev
-  libcpp-httplib-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libdbus-1-dev dbus-daemon fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb xauth python3
 )
 # Callers may ask for more (the sanitizer and fuzz builds need clang and its runtime).

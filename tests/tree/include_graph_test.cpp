@@ -165,7 +165,7 @@ TEST_F(IncludeGraph, SourcesIncludeOnlyDownward) {
 // compiles against the library by way of a package.
 TEST_F(IncludeGraph, OnlyTheEngineSeesTheDeviceLibraries) {
     const std::vector<std::string> device = {"SDL", "epoxy/", "GL/", "GLES", "bullet/", "btBullet", "Bullet",
-                                             "sqlite3", "curl/", "LinearMath/", "BulletDynamics/"};
+                                             "sqlite3", "curl/", "LinearMath/", "BulletDynamics/", "dbus/"};
     auto isDevice = [&](const std::string& target) {
         return std::any_of(device.begin(), device.end(), [&](const std::string& d) { return target.rfind(d, 0) == 0; });
     };

@@ -1,5 +1,6 @@
 #include "engine/app/app_services.h"
 
+#include "engine/app/desktop_notifications.h"
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 
@@ -18,6 +19,16 @@
 extern char** environ;
 
 namespace engine {
+
+AppServices::AppServices(bool offline) : m_offline(offline) {}
+AppServices::~AppServices() = default;
+
+DesktopNotifier& AppServices::Notifier() {
+    if (!m_notifier) m_notifier = MakeLogNotifier();
+    return *m_notifier;
+}
+
+void AppServices::SetNotifier(std::unique_ptr<DesktopNotifier> n) { m_notifier = std::move(n); }
 
 long long AppServices::WallClockSeconds() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device: identity, links, quitting, frame rate, sleep, reachability.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,12 @@ namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
 
+class DesktopNotifier;
+
 class AppServices {
 public:
-    explicit AppServices(bool offline) : m_offline(offline) {}
+    explicit AppServices(bool offline);
+    ~AppServices();
 
     const std::string& PackageIdentifier() const { return m_package; }
     const std::string& Version() const { return m_version; }
@@ -43,6 +47,11 @@ public:
     long long ClockOffset() const { return m_clockOffset; }
     void SetClockOffset(long long seconds) { m_clockOffset = seconds; }
 
+    // Where due local notifications are shown: the log until the app installs the desktop's
+    // notification service (windowed runs) or a test its own.
+    DesktopNotifier& Notifier();
+    void SetNotifier(std::unique_ptr<DesktopNotifier> n);
+
 private:
     std::string m_package = "com.crashfire.game";
     std::string m_version = "1.0.0";
@@ -52,6 +61,7 @@ private:
     bool m_neverSleep = false;
     bool m_offline = false;
     long long m_clockOffset = 0;
+    std::unique_ptr<DesktopNotifier> m_notifier;
 };
 
 namespace App {
