@@ -2,6 +2,7 @@
 
 #include "content/ads_demo.h"
 #include "content/data/content_db.h"
+#include "content/engagement_services.h"
 #include "content/gameplay/gameplay_content.h"
 #include "content/menu/menu_content.h"
 #include "content/showcase/drive_demo.h"
@@ -45,6 +46,8 @@ void RegisterAll(engine::Engine& e) {
     e.Scenes().Register("MainMenu", [](engine::SceneBuilder& b) { b.Step([] { BuildMainMenuScene(); }); });
     // The start-up service comes with the first scene, whichever it is, and outlives them all.
     e.Scenes().sceneLoaded.AddListener([](const std::string&) { AdvanceFeaturesManager::Ensure(); });
+    // So do the local notifications: each start clears the schedule and sets the come-back reminders.
+    e.Scenes().sceneLoaded.AddListener([](const std::string&) { EnsureNotificationServices(); });
     // A match: the level for the stored mode, the stored truck, the HUD and its panels.
     e.Scenes().Register("GamePlay", [](engine::SceneBuilder& b) { b.Step([] { BuildGameplayScene(); }); });
     // The menu's free mode: the same scene on the free-drive arena, no enemies and no outcome.
