@@ -65,7 +65,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     cli.add_option("--ads-latency", o.adsLatency, "Seconds a test ad load takes")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 60.0));
-    cli.add_option("--clock-offset", o.clockOffset, "Shift the wall clock of the daily rewards by S seconds");
+    cli.add_option("--clock-offset", o.clockOffset,
+                   "Shift the wall clock of the daily rewards and the local notifications by S seconds");
+    cli.add_flag("--list-notifications", o.listNotifications,
+                 "Print the scheduled local notifications of the data folder as JSON lines and exit");
     cli.add_option("--report", o.report, "Print a report on exit")->check(CLI::IsMember({"json"}));
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_option("--screenshot", o.screenshot, "Write the last drawn frame to this PNG at exit");

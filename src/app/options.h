@@ -19,6 +19,7 @@ struct Options {
     std::string servicesUrl;  // replaces the deployment settings' services address (http/https)
     std::string analyticsUrl;  // replaces the deployment settings' analytics address (http/https)
     long long clockOffset = 0;  // seconds added to the wall clock that date-based features read
+    bool listNotifications = false;  // print the stored notification schedule as JSON lines and exit
     std::string report;       // "json" or empty
     int windowWidth = 1280;
     int windowHeight = 720;

@@ -5,8 +5,10 @@
 #include "content/content.h"
 #include "content/deployment_settings.h"
 #include "engine/app/app_services.h"
+#include "engine/app/desktop_notifications.h"
 #include "engine/audio/sounds.h"
 #include "engine/runtime/engine.h"
+#include "packages/notifications/schedule_record.h"
 #include "game/autoplay/autoplay_bot.h"
 #include "game/autoplay/match_log.h"
 #include "game/progress/player_prefs_handler.h"
@@ -32,6 +34,23 @@ void OnSignal(int) { g_stop = 1; }
 
 bool StopRequested() { return g_stop != 0; }
 
+namespace {
+// Reads the store and leaves it as it was: nothing starts, nothing is scheduled or cleared.
+int ListNotifications(const Options& o) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(o.dataDir) / "progress.db", ec)) return 0;
+    engine::EngineConfig cfg;
+    cfg.dataDir = o.dataDir;
+    cfg.headless = true;
+    cfg.offline = true;
+    engine::Engine eng(cfg);
+    for (const pkg::notifications::ScheduledNotification& s : pkg::notifications::StoredSchedule())
+        std::printf("%s\n", pkg::notifications::JsonLine(s).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+}  // namespace
+
 std::string ReportJson(const RunSummary& s) {
     nlohmann::json j;
     j["frames"] = s.frames;
@@ -52,6 +71,8 @@ int Run(const Options& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    if (o.listNotifications) return ListNotifications(o);
+
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec) engine::Log::Error("cannot create data folder {}: {}", o.dataDir, ec.message());
@@ -66,6 +87,8 @@ int Run(const Options& o) {
     cfg.offline = o.offline;
     engine::Engine eng(cfg);
     engine::App::Get().SetClockOffset(o.clockOffset);
+    // A window means a desktop: due notifications go to its notification service.
+    if (!o.headless) engine::App::Get().SetNotifier(engine::MakeFreedesktopNotifier());
     // Kept over the settings file the content loads later.
     pkg::ads::TestNetwork* ads = pkg::ads::TestNetwork::Current();
     if (o.adsFill >= 0.f) ads->OverrideFill(o.adsFill);
