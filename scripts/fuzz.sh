@@ -14,7 +14,7 @@ EXTRA_PACKAGES="clang libclang-rt-14-dev" bash scripts/setup.sh
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRASHFIRE_SANITIZE=ON \
   -DCRASHFIRE_FUZZ=ON -DCRASHFIRE_TESTS=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target fuzz_content fuzz_command_line fuzz_stored_values \
-  fuzz_ad_flags_cutter fuzz_ad_flags_record fuzz_ads_settings fuzz_analytics_mirror fuzz_promo_files fuzz_promo_picture
+  fuzz_ad_flags_cutter fuzz_ad_flags_record fuzz_ads_settings fuzz_analytics_mirror fuzz_promo_files fuzz_promo_picture fuzz_notification_schedule
 
 work="$BUILD_DIR/fuzz-corpus"
 mkdir -p fuzz/artifacts "$work"
@@ -30,7 +30,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in fuzz_content fuzz_command_line fuzz_stored_values fuzz_ad_flags_cutter fuzz_ad_flags_record fuzz_ads_settings \
-              fuzz_analytics_mirror fuzz_promo_files fuzz_promo_picture; do
+              fuzz_analytics_mirror fuzz_promo_files fuzz_promo_picture fuzz_notification_schedule; do
   mkdir -p "$work/$target"
   echo "== $target: ${seconds}s"
   if ! "$BUILD_DIR/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
