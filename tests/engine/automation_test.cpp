@@ -112,7 +112,9 @@ TEST_F(AutomationTest, EveryKindOfBadRequestGetsAnErrorLineAndTheGameGoesOn) {
         {"[1,2]", "a command is a JSON object, got array"},
         {"{\"frames\":3}", "missing \"cmd\""},
         {"{\"cmd\":7}", "missing \"cmd\""},
-        {"{\"cmd\":\"fly\"}", "unknown command \"fly\"; commands: click, commands, find"},
+        {"{\"cmd\":\"fly\"}", "unknown command \"fly\"; commands: click, clock_offset, commands, find"},
+        {"{\"cmd\":\"clock_offset\",\"seconds\":1.5}", "must be a whole number"},
+        {"{\"cmd\":\"clock_offset\",\"seconds\":-400000000000}", "must be within 315576000000 either way"},
         {"{\"cmd\":\"step\"}", "step: missing argument \"frames\""},
         {"{\"cmd\":\"step\",\"frames\":\"ten\"}", "step: argument \"frames\" must be a whole number, got \"ten\""},
         {"{\"cmd\":\"step\",\"frames\":1.5}", "must be a whole number"},
@@ -152,6 +154,18 @@ TEST_F(AutomationTest, EveryKindOfBadRequestGetsAnErrorLineAndTheGameGoesOn) {
     EXPECT_FALSE(E().GetStore().HasKey("Speed"));
     EXPECT_FALSE(E().App().QuitRequested());
     EXPECT_EQ(Do({{"cmd", "step"}, {"frames", 2}})["ok"], true) << "and the next good command works";
+}
+
+TEST_F(AutomationTest, TheClockOffsetMovesTheWallClockMidRun) {
+    const json before = Do({{"cmd", "clock_offset"}});
+    EXPECT_EQ(before["offset"], 0);
+    const json a = Do({{"cmd", "clock_offset"}, {"seconds", -86400}});
+    EXPECT_EQ(a["ok"], true);
+    EXPECT_EQ(a["offset"], -86400);
+    EXPECT_EQ(E().App().ClockOffset(), -86400);
+    const long long shift = before["wall_clock"].get<long long>() - a["wall_clock"].get<long long>();
+    EXPECT_GE(shift, 86400 - 5);
+    EXPECT_LE(shift, 86400);
 }
 
 TEST_F(AutomationTest, AnswersCarryOkTheResultsAndTheEchoedId) {

@@ -327,6 +327,20 @@ void RegisterBuiltins(Automation& a) {
                    {"frame", c.FrameCount()}});
     });
 
+    // The device clock moved while the game runs, as a player may: date-based features and due
+    // notifications read it from the next frame on.
+    a.Register("clock_offset", [](Automation& a, const nlohmann::json& req) {
+        AppServices& app = a.GetEngine().App();
+        if (HasArg(req, "seconds")) {
+            const long long s = ArgInt(req, "seconds");
+            // Kept within ten thousand years either way, so the offset clock cannot wrap.
+            if (s < -315576000000LL || s > 315576000000LL)
+                throw CommandError("\"seconds\" must be within 315576000000 either way, got " + std::to_string(s));
+            app.SetClockOffset(s);
+        }
+        return Ok({{"offset", app.ClockOffset()}, {"wall_clock", app.WallClockSeconds()}});
+    });
+
     a.Register("scene", [](Automation& a, const nlohmann::json&) {
         SceneManager& sm = a.GetEngine().Scenes();
         return Ok({{"scene", sm.ActiveSceneName()}, {"loading", sm.IsLoading()}});
