@@ -25,13 +25,15 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static engine::Engine* e = [] {
+    static const int once = [] {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        engine::EngineConfig cfg;
-        cfg.offline = true;
-        return new engine::Engine(cfg);
+        return 0;
     }();
-    (void)e;
+    (void)once;
+    // A fresh engine each time: the schedule is read from the store once per engine.
+    engine::EngineConfig cfg;
+    cfg.offline = true;
+    engine::Engine e(cfg);
     using namespace pkg::notifications;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> problems;
@@ -40,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::SetString(kScheduleKey, text);
     auto* notifier = new CountingNotifier;
     engine::App::Get().SetNotifier(std::unique_ptr<engine::DesktopNotifier>(notifier));
-    engine::GameObject* go = engine::GameObject::Create("notifications");
-    auto* m = go->AddComponent<NotificationsManager>();
+    auto* m = engine::GameObject::Create("notifications")->AddComponent<NotificationsManager>();
     m->clock = [] { return DateTime::kMaxUnix; };
     const std::vector<ScheduledNotification> kept = m->Scheduled();
     if (kept.size() != decoded.size()) std::abort();
@@ -57,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m->DeliverDue();
     m->DeliverDue();
     if (notifier->shown != kept.size() || !m->Scheduled().empty()) std::abort();
-    engine::Context::Get().GetWorld().DestroyImmediate(go);
     return 0;
 }

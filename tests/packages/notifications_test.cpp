@@ -138,6 +138,17 @@ TEST_F(NotificationsPackage, ADueNotificationIsShownOnceOnTheOffsetClock) {
     EXPECT_TRUE(m->Scheduled().empty());
 }
 
+TEST_F(NotificationsPackage, TwoManagersShareTheOneScheduleAndShowEachNoteOnce) {
+    auto* other = GameObject::Create("another")->AddComponent<NotificationsManager>();
+    Add(1, 50, "Once");
+    ASSERT_NE(other->Find(1), nullptr) << "the other sees what this one scheduled";
+    App::Get().SetClockOffset(60);
+    RunFrames(5);
+    EXPECT_EQ(shown.size(), 1u);
+    other->CancelAllNotifications();
+    EXPECT_TRUE(m->Scheduled().empty());
+}
+
 TEST_F(NotificationsPackage, NothingIsMadeWithoutSupportOrBeforeInitialize) {
     m->supported = false;
     EXPECT_FALSE(m->CreateNotification().has_value());

@@ -39,6 +39,8 @@ bool NotificationManager::IsInitialized() const {
 }
 
 void NotificationManager::Start() {
+    // A later copy is on its way out: it must not clear what the live one scheduled.
+    if (Instance() != this) return;
     pkg::notifications::NotificationsManager* m = Package();
     if (!m) return;
     m->Initialize(Channels());

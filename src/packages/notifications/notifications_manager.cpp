@@ -2,6 +2,7 @@
 
 #include "engine/app/app_services.h"
 #include "engine/app/desktop_notifications.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "packages/notifications/schedule_record.h"
@@ -11,6 +12,42 @@
 #include <stdexcept>
 
 namespace pkg::notifications {
+
+namespace {
+
+// The engine's one schedule, read from the store when a manager first wakes.
+struct DeviceSchedule {
+    bool loaded = false;
+    std::vector<ScheduledNotification> entries;
+    long long nextDue = 0;  // earliest delivery (valid when there are entries)
+
+    void RecomputeNextDue() {
+        nextDue = 0;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const long long t = entries[k].notification.deliveryTime.Unix();
+            if (k == 0 || t < nextDue) nextDue = t;
+        }
+    }
+    void Save() {
+        engine::Prefs::SetString(kScheduleKey, EncodeSchedule(entries));
+        RecomputeNextDue();
+    }
+};
+
+DeviceSchedule& Device() {
+    DeviceSchedule& d = engine::Context::Get().Slot<DeviceSchedule>();
+    if (!d.loaded) {
+        d.loaded = true;
+        std::vector<std::string> problems;
+        d.entries = DecodeSchedule(engine::Prefs::GetString(kScheduleKey, ""), &problems);
+        for (const std::string& p : problems) engine::Log::Warning("notifications: {}; left out of the schedule", p);
+        if (!problems.empty()) d.Save();
+        d.RecomputeNextDue();
+    }
+    return d;
+}
+
+}  // namespace
 
 bool PendingNotification::Valid() const {
     const NotificationsManager* m = m_owner.Get();
@@ -29,11 +66,7 @@ void PendingNotification::SetReschedule(bool on) {
 
 void NotificationsManager::Awake() {
     // What earlier runs scheduled is there before anyone's Start.
-    std::vector<std::string> problems;
-    m_schedule = DecodeSchedule(engine::Prefs::GetString(kScheduleKey, ""), &problems);
-    for (const std::string& p : problems) engine::Log::Warning("notifications: {}; left out of the schedule", p);
-    if (!problems.empty()) Save();
-    RecomputeNextDue();
+    Device();
 }
 
 void NotificationsManager::Initialize(const std::vector<NotificationChannel>& channels) {
@@ -48,21 +81,23 @@ std::optional<Notification> NotificationsManager::CreateNotification() const {
 
 PendingNotification NotificationsManager::Schedule(const Notification& n) {
     if (!m_initialized) throw std::logic_error("notifications: scheduled before the manager was initialised");
-    auto same = std::find_if(m_schedule.begin(), m_schedule.end(),
+    DeviceSchedule& d = Device();
+    auto same = std::find_if(d.entries.begin(), d.entries.end(),
                              [&](const ScheduledNotification& s) { return s.notification.id == n.id; });
-    if (same != m_schedule.end()) *same = ScheduledNotification{n, false};
-    else m_schedule.push_back(ScheduledNotification{n, false});
-    Save();
+    if (same != d.entries.end()) *same = ScheduledNotification{n, false};
+    else d.entries.push_back(ScheduledNotification{n, false});
+    d.Save();
     return PendingNotification(engine::Ref<NotificationsManager>(this), n.id);
 }
 
 void NotificationsManager::CancelAllNotifications() {
-    m_schedule.clear();
-    Save();
+    DeviceSchedule& d = Device();
+    d.entries.clear();
+    d.Save();
 }
 
 std::vector<ScheduledNotification> NotificationsManager::Scheduled() const {
-    std::vector<ScheduledNotification> s = m_schedule;
+    std::vector<ScheduledNotification> s = Device().entries;
     std::stable_sort(s.begin(), s.end(), [](const ScheduledNotification& a, const ScheduledNotification& b) {
         if (a.notification.deliveryTime != b.notification.deliveryTime)
             return a.notification.deliveryTime < b.notification.deliveryTime;
@@ -72,52 +107,41 @@ std::vector<ScheduledNotification> NotificationsManager::Scheduled() const {
 }
 
 const ScheduledNotification* NotificationsManager::Find(int id) const {
-    for (const ScheduledNotification& s : m_schedule)
+    for (const ScheduledNotification& s : Device().entries)
         if (s.notification.id == id) return &s;
     return nullptr;
 }
 
 void NotificationsManager::SetReschedule(int id, bool on) {
-    for (ScheduledNotification& s : m_schedule) {
+    DeviceSchedule& d = Device();
+    for (ScheduledNotification& s : d.entries) {
         if (s.notification.id != id) continue;
         if (s.reschedule == on) return;
         s.reschedule = on;
-        Save();
+        d.Save();
         return;
     }
 }
 
 long long NotificationsManager::Now() const { return clock ? clock() : engine::App::Get().WallClockSeconds(); }
 
-void NotificationsManager::Save() {
-    engine::Prefs::SetString(kScheduleKey, EncodeSchedule(m_schedule));
-    RecomputeNextDue();
-}
-
-void NotificationsManager::RecomputeNextDue() {
-    m_nextDue = 0;
-    for (size_t k = 0; k < m_schedule.size(); ++k) {
-        const long long t = m_schedule[k].notification.deliveryTime.Unix();
-        if (k == 0 || t < m_nextDue) m_nextDue = t;
-    }
-}
-
 void NotificationsManager::DeliverDue() {
-    if (m_schedule.empty()) return;
+    DeviceSchedule& d = Device();
+    if (d.entries.empty()) return;
     const long long now = Now();
-    if (now < m_nextDue) return;
+    if (now < d.nextDue) return;
     std::vector<ScheduledNotification> due;
-    auto keep = std::stable_partition(m_schedule.begin(), m_schedule.end(), [&](const ScheduledNotification& s) {
+    auto keep = std::stable_partition(d.entries.begin(), d.entries.end(), [&](const ScheduledNotification& s) {
         return s.notification.deliveryTime.Unix() > now;
     });
-    due.assign(std::make_move_iterator(keep), std::make_move_iterator(m_schedule.end()));
-    m_schedule.erase(keep, m_schedule.end());
+    due.assign(std::make_move_iterator(keep), std::make_move_iterator(d.entries.end()));
+    d.entries.erase(keep, d.entries.end());
     if (due.empty()) {
-        RecomputeNextDue();
+        d.RecomputeNextDue();
         return;
     }
     // Out of the store before it is shown: a kill in between loses a note rather than doubling it.
-    Save();
+    d.Save();
     std::stable_sort(due.begin(), due.end(), [](const ScheduledNotification& a, const ScheduledNotification& b) {
         return a.notification.deliveryTime < b.notification.deliveryTime;
     });

@@ -1,8 +1,9 @@
 #pragma once
 // The notification package's manager component: registers channels, creates and schedules
-// notifications and cancels them. The schedule is kept in the game's store, so it outlives the
-// process; while the game runs, a notification whose time has come is shown once through the
-// device's notifier (the desktop's notification service, or the log) and leaves the schedule.
+// notifications and cancels them. The schedule is the device's, one per engine (every manager
+// component sees the same), kept in the game's store so it outlives the process; while the game
+// runs, a notification whose time has come is shown once through the device's notifier (the
+// desktop's notification service, or the log) and leaves the schedule.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "packages/notifications/notification.h"
@@ -65,14 +66,10 @@ protected:
 
 private:
     long long Now() const;
-    void Save();
-    void RecomputeNextDue();
     void Show(const Notification& n);
 
     bool m_initialized = false;
     std::vector<NotificationChannel> m_channels;
-    std::vector<ScheduledNotification> m_schedule;
-    long long m_nextDue = 0;  // earliest delivery in the schedule (valid when it is not empty)
 };
 
 }  // namespace pkg::notifications

@@ -120,6 +120,25 @@ TEST_F(Reminders, ASceneLoadNeitherClearsNorSchedulesAgain) {
     ExpectTheFourReminders(reminders, start);
 }
 
+TEST_F(Reminders, ALaterCopyDestroysItselfAndTouchesNoSchedule) {
+    const long long start = StartApp(0);
+    const std::vector<ScheduledNotification> before = Scheduled();
+    NotificationManager* live = NotificationManager::Instance();
+    App::Get().SetClockOffset(600);
+    // A scene that brings its own copy, as the menu scene would on a return to it.
+    GameObject* copy = GameObject::Create("NotificationManager");
+    copy->SetActive(false);
+    copy->AddComponent<NotificationsManager>();
+    copy->AddComponent<NotificationManager>();
+    copy->AddComponent<DailyRetentionCaller>();
+    copy->SetActive(true);
+    RunFrames(3);
+    EXPECT_EQ(NotificationManager::Instance(), live);
+    EXPECT_EQ(W().FindObjectsOfType<NotificationManager>().size(), 1u);
+    ExpectTheFourReminders(Scheduled(), start);
+    EXPECT_EQ(pkg::notifications::StoredSchedule().size(), before.size()) << "not cleared by the copy";
+}
+
 TEST_F(Reminders, TheThreeChannelsAreRegisteredInOrder) {
     StartApp(0);
     const auto& channels = Package()->Channels();
