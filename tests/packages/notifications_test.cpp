@@ -173,6 +173,12 @@ TEST_F(NotificationsPackage, DamagedStoredRecordsAreLoggedAndLeftOut) {
         {"a time past the year 9999", R"([{"id":6,"title":"A","body":"B","channel":"c","delivery_unix":999999999999999},)" + good + "]", {5}, 1},
         {"an id of the wrong type", R"([{"id":"x","title":"A","body":"B","channel":"c","delivery_unix":1},)" + good + "]", {5}, 1},
         {"a number in place of the list", "42", {}, 1},
+        // Numbers are taken whole and in range, never converted.
+        {"a badge past int as a float", R"([{"id":6,"title":"A","body":"B","channel":"c","delivery_unix":1,"badge":3.1e51},)" + good + "]", {5}, 1},
+        {"an id past int", R"([{"id":5000000000,"title":"A","body":"B","channel":"c","delivery_unix":1},)" + good + "]", {5}, 1},
+        {"an id with a fraction", R"([{"id":6.5,"title":"A","body":"B","channel":"c","delivery_unix":1},)" + good + "]", {5}, 1},
+        {"a time as a huge float", R"([{"id":6,"title":"A","body":"B","channel":"c","delivery_unix":1e300},)" + good + "]", {5}, 1},
+        {"a time past 64 bits", R"([{"id":6,"title":"A","body":"B","channel":"c","delivery_unix":18446744073709551615},)" + good + "]", {5}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace pkg::notifications {
 
@@ -27,17 +29,36 @@ nlohmann::json ToJson(const ScheduledNotification& s) {
     return j;
 }
 
+// A whole number within [lo, hi]: a fraction, or a value past the range, is refused rather than
+// converted (a float past int's range converts to nothing defined).
+long long Whole(const nlohmann::json& j, const char* key, long long lo, long long hi) {
+    const nlohmann::json& v = j.at(key);
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(hi)) throw std::out_of_range(std::string(key) + " is out of range");
+        return static_cast<long long>(u);
+    }
+    if (!v.is_number_integer()) throw std::invalid_argument(std::string(key) + " is not a whole number");
+    const long long x = v.get<long long>();
+    if (x < lo || x > hi) throw std::out_of_range(std::string(key) + " is out of range");
+    return x;
+}
+
+int WholeInt(const nlohmann::json& j, const char* key) {
+    return static_cast<int>(Whole(j, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 ScheduledNotification FromJson(const nlohmann::json& j) {
     ScheduledNotification s;
     Notification& n = s.notification;
-    n.id = j.at("id").get<int>();
+    n.id = WholeInt(j, "id");
     n.title = j.at("title").get<std::string>();
     n.body = j.at("body").get<std::string>();
     n.group = j.at("channel").get<std::string>();
-    n.deliveryTime = DateTime::FromUnix(j.at("delivery_unix").get<long long>());
+    n.deliveryTime = DateTime::FromUnix(Whole(j, "delivery_unix", DateTime::kMinUnix, DateTime::kMaxUnix));
     n.smallIcon = j.value("small_icon", "");
     n.largeIcon = j.value("large_icon", "");
-    if (j.contains("badge")) n.badgeNumber = j.at("badge").get<int>();
+    if (j.contains("badge")) n.badgeNumber = WholeInt(j, "badge");
     s.reschedule = j.value("reschedule", false);
     return s;
 }
