@@ -66,7 +66,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         ->check(kFinite)
         ->check(CLI::Range(0.0, 60.0));
     cli.add_option("--clock-offset", o.clockOffset,
-                   "Shift the wall clock of the daily rewards and the local notifications by S seconds");
+                   "Shift the wall clock of the daily rewards and the local notifications by S seconds")
+        // A century either way: far past any test, and far from overflowing the clock's seconds.
+        ->check(CLI::Range(-3155760000LL, 3155760000LL));
     cli.add_flag("--list-notifications", o.listNotifications,
                  "Print the scheduled local notifications of the data folder as JSON lines and exit");
     cli.add_option("--report", o.report, "Print a report on exit")->check(CLI::IsMember({"json"}));

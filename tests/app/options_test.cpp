@@ -23,7 +23,8 @@ TEST(Options, NonFiniteAndWrappingValuesAreRefused) {
     const char* bad[] = {"--seconds nan", "--seconds NaN", "--seconds -nan", "--seconds inf",
                          "--dt nan", "--dt -nan", "--dt inf",
                          "--frames 99999999999999999999", "--frames -1", "--frames 3.5", "--frames 12x",
-                         "--seed -1", "--seed 18446744073709551616", "--seed 1e3", "--seed +"};
+                         "--seed -1", "--seed 18446744073709551616", "--seed 1e3", "--seed +",
+                         "--clock-offset 9223372036854775807", "--clock-offset -3155760001"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         const app::ParseResult r = Parse(line);
