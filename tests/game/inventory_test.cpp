@@ -142,7 +142,7 @@ TEST_F(MatchInventoryTest, OpenSlowsTheMatchAndCloseRestoresItWithTheCoins) {
     EXPECT_FALSE(inv->gameObject()->ActiveSelf());
     EXPECT_TRUE(reg->ui.gamePlayHud->ActiveSelf());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
-    EXPECT_EQ(TextOf(reg->ui.coinsText), "9000");
+    EXPECT_EQ(TextOf(reg->ui.coinsText), "9,000");
     EXPECT_EQ(Data_Container::Instance()->Coins(), 9000) << "closing must not change the wallet";
 }
 

@@ -207,7 +207,8 @@ void BuildPlayerControls(GameObject* panel, UI& ui, PlayerDriveInput* input) {
 
     // The arrow to the nearest ammunition while the truck has none, high in the middle of the view.
     Image* pointer = Plate("ammoPointer", panel, HexColor(0x0E1420, 0.85f), 30);
-    Place(pointer, kTop, kTop, {0.f, -300.f}, {380.f, 96.f});
+    // Wide enough for "AMMO 999 m".
+    Place(pointer, kTop, kTop, {0.f, -300.f}, {430.f, 96.f});
     Image* arrow = IconImage("Arrow", pointer->gameObject(), Icon::ArrowUp, kGold);
     arrow->rectTransform()->Place(kLeft, kCenter, {52.f, 0.f}, {72.f, 72.f});
     Text* metres = Label("Distance", pointer->gameObject(), "AMMO", 42.f, kGold, TextAnchor::MiddleLeft);

@@ -255,11 +255,12 @@ void Stunts(GameObject* hudRoot, UI& ui) {
                                   {&ui.rightBarrelRollButton, "rightBarrelRollButton", "ROLL RIGHT", Op::Roll, -1},
                                   {&ui.leftFlatSpinButton, "leftFlatSpinButton", "SPIN LEFT", Op::Spin, -1},
                                   {&ui.rightFlatSpinButton, "rightFlatSpinButton", "SPIN RIGHT", Op::Spin, 1}};
+    // Pairs in three rows under the bars: a single column ran down into the health-kit button.
     RectTransform* column = CreateRect("StuntButtons", hudRoot);
-    column->Place(kLeft, kLeft, {36.f, 110.f}, {250.f, 460.f});
+    column->Place(kTopLeft, kTopLeft, {36.f, -195.f}, {512.f, 222.f});
     for (size_t i = 0; i < 6; ++i) {
         Button* b = WideButton(buttons[i].name, column->gameObject(), buttons[i].label, HexColor(0x8E3BD9), {250.f, 66.f});
-        Place(b, kTopLeft, kTopLeft, {0.f, -float(i) * 78.f}, {250.f, 66.f});
+        Place(b, kTopLeft, kTopLeft, {float(i % 2) * 262.f, -float(i / 2) * 78.f}, {250.f, 66.f});
         const Op op = buttons[i].op;
         const int sign = buttons[i].sign;
         b->onClick.AddListener([op, sign] {

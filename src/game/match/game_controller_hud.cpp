@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -50,7 +51,9 @@ void GameController::UpdateCoins(int coins) {
         return;
     }
     wallet->AddCoins(coins);
-    if (reg) Show(reg->ui.coinsText, wallet->Coins());
+    if (!reg) return;
+    // Coins read the same here as in the menus and panels.
+    if (engine::Text* t = reg->ui.coinsText.Get()) t->SetText(engine::GroupedNumber(wallet->Coins()));
 }
 
 void GameController::UpdateHealthButtonUi() {

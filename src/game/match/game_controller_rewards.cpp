@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/number_text.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr float kDeathEffectLifetime = 3.f;
 
 void ShowCoins(int value) {
     if (GameObjectsContainer* reg = GameObjectsContainer::Instance())
-        if (engine::Text* t = reg->ui.coinsText.Get()) t->SetText(std::to_string(value));
+        if (engine::Text* t = reg->ui.coinsText.Get()) t->SetText(engine::GroupedNumber(value));
 }
 
 // A fresh copy of an effect object: the tree, placements and particle systems. Built inactive so

@@ -6,6 +6,8 @@
 
 #include "engine/physics/collider.h"
 
+#include "engine/ui/number_text.h"
+
 #include <gtest/gtest.h>
 
 namespace pickups_testing {
@@ -38,7 +40,7 @@ TEST_F(CoinsTest, ACoinPaysAHundredHidesAndComesBackTwentySecondsLater) {
         DriveInto(truck, coin);
         const int paid = 50 + 100 * (cycle + 1);
         EXPECT_EQ(Data_Container::Instance()->Coins(), paid);
-        EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(paid));
+        EXPECT_EQ(TextOf(reg->ui.coinsText), engine::GroupedNumber(paid));
         EXPECT_TRUE(coin->coinsParticleEffect->ActiveSelf());
         EXPECT_TRUE(coin->AudioPlayer()->IsPlaying());
         EXPECT_FALSE(collider->Enabled());

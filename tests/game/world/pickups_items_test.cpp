@@ -8,6 +8,8 @@
 #include "engine/render/particle_presets.h"
 #include "engine/render/particle_system.h"
 
+#include "engine/ui/number_text.h"
+
 #include <gtest/gtest.h>
 
 namespace pickups_testing {
@@ -57,7 +59,7 @@ TEST_F(ItemsTest, MoneyIsPaidExactlyAndShownAtOnceThenTheItemGoes) {
         engine::Ref<engine::GameObject> itemObj = item->gameObject();
         DriveInto(truck, item);
         EXPECT_EQ(Data_Container::Instance()->Coins(), 1000 + c.coins);
-        EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(1000 + c.coins)) << "shown in the same frame";
+        EXPECT_EQ(TextOf(reg->ui.coinsText), engine::GroupedNumber(1000 + c.coins)) << "shown in the same frame";
         EXPECT_TRUE(item->itemPickedUp);
         EXPECT_TRUE(SoundPlayed());
         DriveOut(truck);
