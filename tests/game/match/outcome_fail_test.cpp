@@ -3,6 +3,8 @@
 
 #include "game/world/ai_group.h"
 
+#include "engine/ui/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,8 +96,8 @@ TEST_F(CountUpTest, TheDisplayCountsUpOneStepAFrameThenTheWalletPays) {
             shown.push_back(TextOf(reg->ui.coinsText));
         }
         std::vector<std::string> expected;
-        for (int s = 0; s < c.coins; s += c.step) expected.push_back(std::to_string(200 + s));
-        expected.push_back(std::to_string(200 + c.coins));
+        for (int s = 0; s < c.coins; s += c.step) expected.push_back(engine::GroupedNumber(200 + s));
+        expected.push_back(engine::GroupedNumber(200 + c.coins));
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(Coins(), 200 + c.coins);
     }
@@ -106,10 +108,16 @@ TEST_F(CountUpTest, TheDisplayStopsAtTheWalletsCeiling) {
     constexpr int kStart = 2'147'483'000;
     Data_Container::Instance()->SetCoins(kStart);
     gc->SetTargetCoinsFunc(2500);
-    std::vector<long long> shown{std::stoll(TextOf(reg->ui.coinsText))};
+    // The display groups its digits ("2,147,483,000").
+    auto shownCoins = [&] {
+        std::string t = TextOf(reg->ui.coinsText);
+        std::erase(t, ',');
+        return std::stoll(t);
+    };
+    std::vector<long long> shown{shownCoins()};
     for (int frame = 0; frame < 40 && Coins() == kStart; ++frame) {
         RunFrames(1);
-        shown.push_back(std::stoll(TextOf(reg->ui.coinsText)));
+        shown.push_back(shownCoins());
     }
     EXPECT_EQ(shown.front(), kStart);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << testing::PrintToString(shown);

@@ -1,6 +1,7 @@
 // What a win pays and unlocks, and where the win panel's buttons lead.
-#include "engine/ui/number_text.h"
 #include "outcome_fixture.h"
+
+#include "engine/ui/number_text.h"
 
 #include "game/world/constants.h"
 
@@ -56,7 +57,7 @@ TEST_P(PayoutTest, EachWayOutPaysItsShare) {
         case Button::Next: gc->NextPressedOnLevelWin(); break;
     }
     EXPECT_EQ(Coins(), c.coins);
-    EXPECT_EQ(TextOf(reg->ui.coinsText), std::to_string(c.coins));
+    EXPECT_EQ(TextOf(reg->ui.coinsText), engine::GroupedNumber(c.coins));
     // What the panel said is what the wallet gained, whichever way out: the balance it showed, plus
     // the extra it promised for main menu and retry while that offer stood.
     long long promised = Amount(TextOf(reg->ui.totalCoinsBaseTextLW));
@@ -88,7 +89,7 @@ TEST_F(RewardTest, ThePanelShowsTheRewardItsTripleAndTheBalance) {
     EXPECT_EQ(TextOf(ui.totalKillTextLW), "3");
     EXPECT_EQ(TextOf(ui.totalRewardGainTextLW), "2,500");
     EXPECT_EQ(TextOf(ui.totalCoinsBaseTextLW), "2,900");
-    EXPECT_EQ(TextOf(ui.coinsText), "2900");
+    EXPECT_EQ(TextOf(ui.coinsText), "2,900");
     EXPECT_EQ(TextOf(ui.get3XCoinsBaseTextLW), "2,500 X 3");
     EXPECT_EQ(TextOf(ui.get3XCoinsFinalTextLW), "7,500");
     EXPECT_EQ(gc->totalReward, 2500);
