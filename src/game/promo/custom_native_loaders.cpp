@@ -30,22 +30,11 @@ void CustomNativeLoaderBase::Awake() {
 }
 
 const std::string& CustomNativeLoaderBase::Link(int i) const {
-    static const std::string kNone;
-    switch (i) {
-        case 0: return Game1UrlWithoutInternet;
-        case 1: return Game2UrlWithoutInternet;
-        case 2: return Game3UrlWithoutInternet;
-        case 3: return Game4UrlWithoutInternet;
-        case 4: return Game5UrlWithoutInternet;
-        default: return kNone;
-    }
+    return PromoGameLink({&Game1UrlWithoutInternet, &Game2UrlWithoutInternet, &Game3UrlWithoutInternet, &Game4UrlWithoutInternet,
+                          &Game5UrlWithoutInternet}, i);
 }
 
-bool CustomNativeLoaderBase::HasPicture(int i) const {
-    if (i < 0 || i >= static_cast<int>(GameImageArray.size())) return false;
-    const engine::Image* image = GameImageArray[size_t(i)].Get();
-    return image && image->sprite();
-}
+bool CustomNativeLoaderBase::HasPicture(int i) const { return PromoSlotHasPicture(GameImageArray, i); }
 
 JsonParsing* CustomNativeLoaderBase::ListParser() const {
     const auto* registry = CustomCrossPromotionalReferenceContainer::Instance();

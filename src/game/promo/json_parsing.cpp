@@ -27,23 +27,23 @@ struct Pending {
 };
 }  // namespace
 
-const std::string& JsonParsing::GameUrl(int i) const {
+const std::string& PromoGameLink(const std::array<const std::string*, 5>& links, int i) {
     static const std::string kNone;
-    switch (i) {
-        case 0: return Game1UrlWithoutInternet;
-        case 1: return Game2UrlWithoutInternet;
-        case 2: return Game3UrlWithoutInternet;
-        case 3: return Game4UrlWithoutInternet;
-        case 4: return Game5UrlWithoutInternet;
-        default: return kNone;
-    }
+    return i >= 0 && i < static_cast<int>(links.size()) ? *links[size_t(i)] : kNone;
 }
 
-bool JsonParsing::HasPicture(int i) const {
-    if (i < 0 || i >= static_cast<int>(GameImageArray.size())) return false;
-    const engine::Image* image = GameImageArray[size_t(i)].Get();
+const std::string& JsonParsing::GameUrl(int i) const {
+    return PromoGameLink({&Game1UrlWithoutInternet, &Game2UrlWithoutInternet, &Game3UrlWithoutInternet, &Game4UrlWithoutInternet,
+                          &Game5UrlWithoutInternet}, i);
+}
+
+bool PromoSlotHasPicture(const std::vector<engine::Ref<engine::Image>>& images, int i) {
+    if (i < 0 || i >= static_cast<int>(images.size())) return false;
+    const engine::Image* image = images[size_t(i)].Get();
     return image && image->sprite();
 }
+
+bool JsonParsing::HasPicture(int i) const { return PromoSlotHasPicture(GameImageArray, i); }
 
 void JsonParsing::Awake() {
     OnMessage("ChangeGame1", [this] { ChangeGame1(); });

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,3 +74,7 @@ private:
     std::vector<std::shared_ptr<engine::HttpRequest>> m_requests;
     int m_pending = 0;
 };
+
+// The parser and the loaders both keep five links and picture slots: link i of the five, or "".
+const std::string& PromoGameLink(const std::array<const std::string*, 5>& links, int i);
+bool PromoSlotHasPicture(const std::vector<engine::Ref<engine::Image>>& images, int i);
