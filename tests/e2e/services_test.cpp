@@ -88,9 +88,6 @@ int Count(const std::string& text, const std::string& part) {
 bool MachineHasANetwork() { return engine::AppServices(false).InternetReachability() != engine::Reachability::NotReachable; }
 
 const fs::path kExample = fs::path(CF_SOURCE_DIR) / "tools" / "services" / "example";
-// Long enough in frames that a loopback answer always arrives while the menu runs (headless frames
-// take no wall time to speak of, so this is about 1 s).
-const char* const kMenuRun = "--headless --scene MainMenu --frames 8000 ";
 
 // Through the menus into a match and its end: one request for the whole run, scene loads and all.
 TEST(Services, TheGameAppliesTheExampleFlagsOnceAndOfflineAsksNothing) {
@@ -146,7 +143,7 @@ TEST(Services, ABrokenOrHugeFlagsFileLeavesTheRunGoingWithALoggedError) {
         std::ofstream(root / "ad_flags.json", std::ios::binary) << c.body;
         Services services(root);
         const fs::path dir = testing_support::MakeTempDir("crashfire-services");
-        const auto run = testing_support::RunGameIn(dir, std::string(kMenuRun) + "--services-url " + services.Base());
+        const auto run = testing_support::RunGameIn(dir, testing_support::MenuRunFor(dir, 2) + "--services-url " + services.Base());
         services.Stop();
         EXPECT_EQ(run.code, 0);
         const std::string log = ReadLog(dir);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace testing_support {
@@ -29,6 +30,13 @@ GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, boo
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::string MenuRunFor(const std::filesystem::path& dataDir, double realSeconds) {
+    const std::filesystem::path script = dataDir / "menu_run.jsonl";
+    std::ofstream(script) << R"({"cmd":"run","clock":"real","seconds":)" << realSeconds << "}\n"
+                          << R"({"cmd":"quit"})" << "\n";
+    return "--headless --scene MainMenu --automation < " + script.string() + " ";
 }
 
 }  // namespace testing_support

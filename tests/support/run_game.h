@@ -17,4 +17,8 @@ GameRun RunGame(const std::string& args, bool offscreen = false, const std::stri
 GameRun RunGameIn(const std::filesystem::path& dataDir, const std::string& args, bool offscreen = false,
                   const std::string& env = "");
 
+// Arguments for a headless run of the main menu that lasts `realSeconds` of wall time and quits:
+// headless frames take next to no time, so a frame count cannot wait for a loopback answer.
+std::string MenuRunFor(const std::filesystem::path& dataDir, double realSeconds);
+
 }  // namespace testing_support
