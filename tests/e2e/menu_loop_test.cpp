@@ -65,7 +65,7 @@ TEST(MenuLoop, AFinishedCareerGoesOnWithTheLastLevel) {
         // or without a store video watched on the menu first.
         const int matches = start == 0 ? 2 : 1;
         const auto r = testing_support::RunGameIn(
-            dir, "--headless --autoplay --seed 6 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
+            dir, "--headless --autoplay --seed 3 --matches " + std::to_string(matches) + " --seconds 3600 --report json");
         ASSERT_EQ(r.code, 0) << r.out;
         const auto j = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << r.out;

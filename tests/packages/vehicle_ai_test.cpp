@@ -108,6 +108,23 @@ TEST_F(VehicleAITest, BacksOutWhenStuckAgainstAWall) {
     EXPECT_NE(ai->CurrentState(), AIDriver::State::BackingOut);  // and went back to chasing
 }
 
+// Its left wheels up on a kerb, rolled past 20 degrees and slow: it turns to the low side and drives
+// off, rather than on at a target that would take it further up.
+TEST_F(VehicleAITest, SteersDownhillOffAKerbItHasStartedToClimb) {
+    Wall({-2.6f, 0.6f, 0.f}, {3.f, 1.2f, 10.f});
+    Truck t = SettledTruck({-0.4f, 1.2f, 0.f});
+    const float rightSideUp = glm::dot(t.object->transform().Right(), glm::vec3(0.f, 1.f, 0.f));
+    ASSERT_LT(rightSideUp, -0.34f) << "left side up on the kerb";
+    AIDriver* ai = Drive(t, Marker({-20.f, 0.f, 30.f}));  // ahead and up the kerb's side
+    Steps(2);
+    EXPECT_GT(t.controller->steerInput, 0.9f) << "to the right, the low side";
+    EXPECT_GT(t.controller->throttleInput, 0.f);
+    StepFor(3.f);
+    EXPECT_GT(Uprightness(t), 0.97f) << "off the kerb";
+    EXPECT_EQ(t.controller->GroundedWheelCount(), 4);
+    EXPECT_NE(ai->CurrentState(), AIDriver::State::BackingOut);
+}
+
 TEST_F(VehicleAITest, RamsATargetItIsLinedUpWith) {
     Truck hunter = SettledTruck({0.f, 0.f, 0.f});
     Truck prey = SettledTruck({0.f, 0.f, 20.f}, 90.f);

@@ -69,6 +69,9 @@ void MatchLog::Update() {
         if (m_quitPending) QuitWhenSettled();
         return;
     }
+    // Read as it goes: a truck that has died may be gone by the time the loss is decided.
+    if (const PlayerDead* truck = PlayerDead::Instance())
+        if (const auto* righting = truck->GetComponent<SelfRighting>()) m_current.seconds_on_side = righting->secondsOnSide;
     GameObjectsContainer* reg = GameObjectsContainer::Instance();
     GameStateHandler* state = GameStateHandler::Instance();
     if (!reg || !state) return;

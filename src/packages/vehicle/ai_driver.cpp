@@ -125,6 +125,19 @@ void AIDriver::FixedUpdate() {
     steer = Avoid(Sense(*car, range), range, steer, throttle, dt);
     if (m_obstacleAhead) boost = false;
 
+    // Tipping, slow, up against something: turn the wheels to the low side and drive on (or back
+    // off a wall it is nosing up), which swings the raised wheels away and down before it rolls.
+    const float roll = glm::dot(self.Right(), kUp);
+    if (std::abs(roll) > tuning.tipRoll && std::abs(speed) < tuning.tipSpeed && car->IsGrounded()) {
+        const float downhill = roll > 0.f ? -1.f : 1.f;
+        if (glm::dot(self.Forward(), kUp) > 0.5f)
+            car->SetInputs(-0.8f, -downhill);
+        else
+            car->SetInputs(0.7f, downhill);
+        m_lastSteer = downhill;
+        m_stuckTimer = 0.f;
+        return;
+    }
     // Pushing but going nowhere: back out with the wheels the other way, which swings the nose
     // towards where it was trying to turn.
     if (std::abs(throttle) > 0.2f && car->Speed() < tuning.stuckSpeed)

@@ -2,7 +2,7 @@
 // Drives an enemy or opponent truck by setting its VehicleController's inputs every physics step:
 // chases a target with some lead, steers round obstacles it sees with three rays (ahead and two
 // whiskers), goes flat out when close and lined up (a ramming run), and backs out with the wheels
-// turned the other way when it is stuck. Unless told not to, it switches now and then to the
+// turned the other way when it is stuck, or steers downhill when it starts to tip over. Unless told not to, it switches now and then to the
 // nearest active vehicle carrying its target tag.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -34,6 +34,10 @@ struct AIDriverTuning {
     float stuckTime = 1.5f;        // s slower than that while throttling
     float backOutTime = 1.5f;      // s reversing
     float retargetInterval = 2.f;  // s between looks for the nearest tagged vehicle
+    // Rolled past this (the sine of the roll, 0.34 = 20 degrees) on its wheels and slower than
+    // `tipSpeed` (m/s): it is climbing a wall, a rock or a car, and steers downhill to come off it.
+    float tipRoll = 0.34f;
+    float tipSpeed = 5.f;
     // Off: other vehicles are not obstacles, so it drives into whoever is in its way.
     bool steerRoundVehicles = true;
 };

@@ -62,6 +62,9 @@ TEST_P(MatchLogOutcome, ADecidedMatchIsRecordedOnceWithItsChoicesKillsAndCoins) 
             state->isLevelWinCalledFlag = true;
             reg->ui.gameWinPanel->SetActive(true);
         } else {
+            // A lost match's truck may be gone before the loss is decided; its time is kept.
+            Destroy(truck);
+            RunFrames(2);
             state->isLevelFailedCalledFlag = true;
             reg->ui.gameOverPanel->SetActive(true);
         }

@@ -32,6 +32,16 @@ protected:
         pkg::vehicle::BuildTruckParts(root, *vc, vc->tuning);
         return root;
     }
+    static float Tilt(const GameObject* t) {
+        return glm::degrees(std::acos(std::clamp(t->transform().Up().y, -1.f, 1.f)));
+    }
+    static int WheelsDown(GameObject* t) {
+        int n = 0;
+        for (auto* w : t->GetComponent<pkg::vehicle::VehicleController>()->Wheels())
+            if (w && w->IsGrounded()) ++n;
+        return n;
+    }
+    SelfRighting* righting = nullptr;
 };
 
 TEST_F(UtilitiesTest, TheBalancerLevelsAnAirborneTruckAndLetsGoOnTheGround) {
@@ -100,16 +110,6 @@ protected:
         t->SetActive(true);
         return t;
     }
-    static float Tilt(const GameObject* t) {
-        return glm::degrees(std::acos(std::clamp(t->transform().Up().y, -1.f, 1.f)));
-    }
-    static int WheelsDown(GameObject* t) {
-        int n = 0;
-        for (auto* w : t->GetComponent<pkg::vehicle::VehicleController>()->Wheels())
-            if (w && w->IsGrounded()) ++n;
-        return n;
-    }
-    SelfRighting* righting = nullptr;
 };
 
 TEST_P(SelfRightingTest, ATruckOnItsSideOrRoofIsBackOnItsWheelsWithinFourSeconds) {
@@ -147,6 +147,62 @@ INSTANTIATE_TEST_SUITE_P(Poses, SelfRightingTest,
                                          LyingPose{"RightSide", {0.f, -120.f, -90.f}},
                                          LyingPose{"Roof", {0.f, 75.f, 180.f}}),
                          [](const testing::TestParamInfo<LyingPose>& i) { return std::string(i.param.name); });
+
+// A truck that has stood on its wheels (so the righting knows its stance) and is then laid down:
+// on flat ground it is set down where it lay; on its roof on a block narrower than its wheelbase,
+// where no upright truck can stand, it is carried to level ground beside it first; and between two
+// walls too close for it, never to the far side of a wall (out of the arena).
+struct LaidDown {
+    const char* name;
+    bool onBlock;
+    bool betweenWalls;
+};
+
+class SetDownSpotTest : public UtilitiesTest, public testing::WithParamInterface<LaidDown> {};
+
+TEST_P(SetDownSpotTest, ATruckIsSetDownOnLevelGroundWhereItCanStand) {
+    const LaidDown c = GetParam();
+    Ground(0.f, 60.f);
+    if (c.onBlock) Wall({0.f, 0.75f, 0.f}, c.betweenWalls ? glm::vec3(2.f, 1.5f, 40.f) : glm::vec3(6.f, 1.5f, 2.5f));
+    if (c.betweenWalls)
+        for (float x : {-4.5f, 4.5f}) Wall({x, 2.5f, 0.f}, {2.f, 5.f, 40.f});
+    GameObject* t = Truck({20.f, 1.4f, 0.f});
+    righting = t->AddComponent<SelfRighting>();
+    t->SetActive(true);
+    StepFor(1.5f);
+    ASSERT_EQ(WheelsDown(t), 4);
+    const float standing = t->transform().Position().y;
+    auto* body = t->GetComponent<engine::Rigidbody>();
+    const glm::vec3 lay = c.onBlock ? glm::vec3(0.f, 2.6f, 0.f) : glm::vec3(0.f, 1.4f, 0.f);
+    body->SetPosition(lay);
+    body->SetRotation(engine::EulerToQuat({0.f, 0.f, c.onBlock ? 180.f : 90.f}));
+    body->SetVelocity(glm::vec3(0.f));
+    StepFor(4.5f);
+    ASSERT_GE(righting->timesRighted, 1);
+    const glm::vec3 at = t->transform().Position();
+    const float moved = glm::length(glm::vec2(at.x - lay.x, at.z - lay.z));
+    if (c.betweenWalls) {
+        EXPECT_LT(std::abs(at.x), 3.5f) << "still between the walls";
+        return;
+    }
+    if (c.onBlock) {
+        EXPECT_GT(moved, 2.5f) << "clear of the block";
+    } else {
+        EXPECT_LT(moved, 1.f) << "where it lay";
+    }
+    EXPECT_EQ(righting->timesRighted, 1);
+    EXPECT_LT(Tilt(t), 10.f);
+    EXPECT_EQ(WheelsDown(t), 4);
+    StepFor(2.f);
+    EXPECT_EQ(righting->timesRighted, 1) << "and it stays on its wheels";
+    EXPECT_NEAR(t->transform().Position().y, standing, 0.1f) << "on the ground, not on the block's edge";
+    EXPECT_LT(Tilt(t), 10.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ground, SetDownSpotTest,
+                         testing::Values(LaidDown{"FlatGround", false, false}, LaidDown{"OnABlock", true, false},
+                                         LaidDown{"OnABlockBetweenWalls", true, true}),
+                         [](const testing::TestParamInfo<LaidDown>& i) { return std::string(i.param.name); });
 
 class KitTest : public testing_support::EngineTest {
 protected:

@@ -3,10 +3,12 @@
 #include "game/world/utilities/balance_car.h"
 
 #include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/wheel_collider.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
@@ -32,6 +34,10 @@ glm::quat UprightFrom(const engine::Transform& t) {
     f = glm::normalize(f);
     return glm::angleAxis(std::atan2(f.x, f.z), glm::vec3(0.f, 1.f, 0.f));
 }
+
+struct AnyHit final : engine::Physics::HitTest {
+    bool Accept(const engine::RaycastHit&) const override { return true; }
+};
 
 }  // namespace
 
@@ -61,6 +67,7 @@ void SelfRighting::FixedUpdate() {
         Animate(dt);
         return;
     }
+    MeasureStance();
     const bool still = glm::length(body->Velocity()) < lowSpeed && glm::length(body->AngularVelocity()) < lowSpin;
     const bool lying = still && OnItsSide();
     if (lying) {
@@ -85,6 +92,8 @@ void SelfRighting::Begin() {
     m_from = transform().Position();
     m_fromRotation = transform().Rotation();
     m_upright = UprightFrom(transform());
+    m_to = FindSetDownSpot();
+    m_carryHeight = std::max(m_from.y, m_to.y) + liftHeight;
     // The in-air balancer would pull against the turn; it gets the truck back on landing.
     if (BalanceCar* b = GetComponent<BalanceCar>()) {
         m_balancerWasOn = b->Enabled();
@@ -103,19 +112,24 @@ void SelfRighting::Animate(float dt) {
     glm::quat rotation = m_fromRotation;
     switch (m_phase) {
         case Phase::Lifting:
-            at = m_from + up * liftHeight * Smooth(m_phaseTime / liftSeconds);
+            at = m_from;
+            at.y += (m_carryHeight - m_from.y) * Smooth(m_phaseTime / liftSeconds);
             if (m_phaseTime >= liftSeconds) m_phase = Phase::Turning, m_phaseTime = 0.f;
             break;
-        case Phase::Turning:
-            at = m_from + up * liftHeight;
-            rotation = glm::slerp(m_fromRotation, m_upright, Smooth(m_phaseTime / turnSeconds));
+        case Phase::Turning: {
+            const float k = Smooth(m_phaseTime / turnSeconds);
+            at = glm::mix(m_from, m_to, k);
+            at.y = m_carryHeight;
+            rotation = glm::slerp(m_fromRotation, m_upright, k);
             if (m_phaseTime >= turnSeconds) m_phase = Phase::SettingDown, m_phaseTime = 0.f;
             break;
+        }
         case Phase::SettingDown: {
             // Lowered until the wheels meet the ground, so the springs take it gently (set lower,
             // they would throw it into the air).
-            const float lowered = liftHeight * Smooth(m_phaseTime / setDownSeconds);
-            at = m_from + up * std::max(dropHeight - liftHeight, liftHeight - lowered);
+            const float drop = m_carryHeight - m_to.y;
+            const float lowered = drop * Smooth(m_phaseTime / setDownSeconds);
+            at = m_to + up * std::max(dropHeight - liftHeight, drop - lowered);
             rotation = m_upright;
             const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
             if (vehicle && vehicle->GroundedWheelCount() >= 2) m_landed = true;
@@ -130,6 +144,86 @@ void SelfRighting::Animate(float dt) {
     body->SetPosition(at);
     body->SetRotation(rotation);
     if (m_phase == Phase::SettingDown && (m_landed || m_phaseTime >= setDownSeconds)) Finish();
+}
+
+void SelfRighting::MeasureStance() {
+    if (transform().Up().y < 0.97f) return;
+    const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
+    if (!vehicle || vehicle->GroundedWheelCount() < 4) return;
+    float ground = 0.f;
+    glm::vec2 half{0.f};
+    for (const pkg::vehicle::WheelCollider* w : vehicle->Wheels()) {
+        pkg::vehicle::WheelHit hit;
+        if (!w || !w->GetGroundHit(hit)) return;
+        ground += hit.point.y * 0.25f;
+        const glm::vec3 local = w->transform().LocalPosition();
+        half = glm::max(half, glm::vec2(std::abs(local.x), std::abs(local.z)));
+    }
+    m_stance = transform().Position().y - ground;
+    m_halfFootprint = half;
+}
+
+bool SelfRighting::LevelGroundAt(const glm::vec3& at, const glm::quat& rotation, float& groundY) const {
+    // A grid over the wheels and a margin for the body's overhang: a block between the wheels is
+    // as much in the way as one under them.
+    const glm::vec2 h = m_halfFootprint + glm::vec2(0.3f);
+    const AnyHit any;
+    const float top = at.y + liftHeight + 2.f;
+    const float reach = liftHeight + 2.f + m_stance + 4.f;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 9; ++i) {
+        const glm::vec3 c(h.x * static_cast<float>(i % 3 - 1), 0.f, h.y * static_cast<float>(i / 3 - 1));
+        glm::vec3 from = at + rotation * c;
+        from.y = top;
+        engine::RaycastHit hit;
+        if (!engine::Physics::RaycastFirst(from, {0.f, -1.f, 0.f}, hit, reach, engine::Physics::kDefaultRaycastLayers,
+                                           any, GetComponent<engine::Rigidbody>(), engine::QueryTriggerInteraction::Ignore))
+            return false;
+        // Static or kinematic ground only: another car or a loose prop is not a place to stand.
+        if (hit.rigidbody && !hit.rigidbody->IsKinematic()) return false;
+        if (hit.normal.y < levelCosine) return false;
+        lowest = std::min(lowest, hit.point.y);
+        highest = std::max(highest, hit.point.y);
+    }
+    if (highest - lowest > levelStep) return false;
+    groundY = highest;
+    return true;
+}
+
+bool SelfRighting::OpenWayBack(const glm::vec3& spot, float groundY) const {
+    // From the spot towards where it lay, at bumper height, up to the truck's own reach: a wall in
+    // between means the spot is on its other side, out of the arena.
+    glm::vec3 from(spot.x, groundY + 1.f, spot.z);
+    glm::vec3 way(m_from.x - spot.x, 0.f, m_from.z - spot.z);
+    const float length = glm::length(way) - glm::length(m_halfFootprint);
+    if (length <= 0.f) return true;
+    const AnyHit any;
+    engine::RaycastHit hit;
+    return !engine::Physics::RaycastFirst(from, way / glm::length(way), hit, length, engine::Physics::kDefaultRaycastLayers,
+                                          any, GetComponent<engine::Rigidbody>(), engine::QueryTriggerInteraction::Ignore);
+}
+
+glm::vec3 SelfRighting::FindSetDownSpot() {
+    // Never seen on its wheels (made lying down): set down where it lay, as it always was.
+    if (m_stance < 0.f) return m_from;
+    float ground = 0.f;
+    // Where it lay is good enough when the ground there is level and the truck is not hung above it.
+    if (LevelGroundAt(m_from, m_upright, ground) && m_from.y - ground < m_stance + 0.6f) return m_from;
+    // Rings outwards, the truck's sides first (it rolled off one of them).
+    const glm::vec3 right = m_upright * glm::vec3(1.f, 0.f, 0.f);
+    const glm::vec3 ahead = m_upright * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 ways[] = {right,          -right,         ahead,          -ahead,
+                              right + ahead,  -right + ahead, right - ahead,  -right - ahead};
+    for (float r = 3.f; r <= searchRadius + 1e-3f; r += 2.5f) {
+        for (const glm::vec3& w : ways) {
+            glm::vec3 spot = m_from + glm::normalize(w) * r;
+            if (LevelGroundAt(spot, m_upright, ground) && OpenWayBack(spot, ground)) {
+                spot.y = ground + m_stance;
+                return spot;
+            }
+        }
+    }
+    return m_from;
 }
 
 void SelfRighting::Finish() {
