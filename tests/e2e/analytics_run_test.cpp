@@ -158,7 +158,7 @@ TEST(AnalyticsRun, ACollectorThatFailsItsFirstTriesGetsEveryEventOnceAcrossARest
         std::sort(want.begin(), want.end());
         for (int start = 0; start < 5 && got != want; ++start) {
             const auto again = testing_support::RunGameIn(
-                dir, testing_support::MenuRunFor(dir, 2) + "--analytics-url " + collector.Url());
+                dir, "--headless --scene MainMenu --frames 6000 --analytics-url " + collector.Url());
             ASSERT_EQ(again.code, 0);
             got = Ids(JsonLines(kept));
             std::sort(got.begin(), got.end());

@@ -143,7 +143,7 @@ TEST(Services, ABrokenOrHugeFlagsFileLeavesTheRunGoingWithALoggedError) {
         std::ofstream(root / "ad_flags.json", std::ios::binary) << c.body;
         Services services(root);
         const fs::path dir = testing_support::MakeTempDir("crashfire-services");
-        const auto run = testing_support::RunGameIn(dir, testing_support::MenuRunFor(dir, 2) + "--services-url " + services.Base());
+        const auto run = testing_support::RunMenuFor(dir, 2, "--services-url " + services.Base());
         services.Stop();
         EXPECT_EQ(run.code, 0);
         const std::string log = ReadLog(dir);

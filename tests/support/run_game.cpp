@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <sys/wait.h>
 
 namespace testing_support {
@@ -17,10 +16,9 @@ GameRun RunGame(const std::string& args, bool offscreen, const std::string& env)
     return r;
 }
 
-GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, bool offscreen, const std::string& env) {
-    std::string cmd = env.empty() ? "" : env + " ";
-    if (offscreen) cmd += "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
-    cmd += std::string(CF_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+namespace {
+
+GameRun RunShell(const std::string& cmd) {
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,11 +30,23 @@ GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, boo
     return r;
 }
 
-std::string MenuRunFor(const std::filesystem::path& dataDir, double realSeconds) {
-    const std::filesystem::path script = dataDir / "menu_run.jsonl";
-    std::ofstream(script) << R"({"cmd":"run","clock":"real","seconds":)" << realSeconds << "}\n"
-                          << R"({"cmd":"quit"})" << "\n";
-    return "--headless --scene MainMenu --automation < " + script.string() + " ";
+std::string GameCommand(const std::filesystem::path& dir, const std::string& args) {
+    return std::string(CF_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+}
+
+}  // namespace
+
+GameRun RunGameIn(const std::filesystem::path& dir, const std::string& args, bool offscreen, const std::string& env) {
+    std::string cmd = env.empty() ? "" : env + " ";
+    if (offscreen) cmd += "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    return RunShell(cmd + GameCommand(dir, args));
+}
+
+GameRun RunMenuFor(const std::filesystem::path& dir, double wallSeconds, const std::string& args) {
+    const std::string step = R"(printf '%s\n' '{"cmd":"step","frames":30}')";
+    const std::string feed = "(" + step + "; sleep " + std::to_string(wallSeconds) + "; " + step +
+                             R"(; printf '%s\n' '{"cmd":"quit"}') | )";
+    return RunShell(feed + GameCommand(dir, "--headless --scene MainMenu --automation " + args));
 }
 
 }  // namespace testing_support

@@ -17,8 +17,10 @@ GameRun RunGame(const std::string& args, bool offscreen = false, const std::stri
 GameRun RunGameIn(const std::filesystem::path& dataDir, const std::string& args, bool offscreen = false,
                   const std::string& env = "");
 
-// Arguments for a headless run of the main menu that lasts `realSeconds` of wall time and quits:
-// headless frames take next to no time, so a frame count cannot wait for a loopback answer.
-std::string MenuRunFor(const std::filesystem::path& dataDir, double realSeconds);
+// A headless run of the main menu driven through the QA interface: a few frames (requests go out),
+// `wallSeconds` of wall time with the game waiting for its next command (the network threads work
+// on), a few frames more (answers are taken in) and a clean quit. Headless frames take next to no
+// time, and a headless run's clocks count frames, so only this waits for a loopback answer.
+GameRun RunMenuFor(const std::filesystem::path& dataDir, double wallSeconds, const std::string& args);
 
 }  // namespace testing_support
