@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <thread>
 
 using namespace audio_test;
 using engine::AudioClip;
@@ -242,4 +246,53 @@ TEST(AudioSounds, StoppingThePreloadLeavesClipsMadeOnDemand) {
     ASSERT_NE(music, nullptr);
     EXPECT_GT(music->Length(), 5.f);
     EXPECT_EQ(music->Samples(), Sounds::Synthesize("music_menu")->Samples());
+}
+
+TEST(AudioClipOnFirstUse, MadeOnceByTheFirstUseFromAnyThread) {
+    std::atomic<int> makes{0};
+    AudioClip clip("later", [&] {
+        ++makes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // others arrive while it is made
+        return std::make_unique<AudioClip>("later", 22050, 2, std::vector<float>(44100, 0.25f));
+    });
+    EXPECT_FALSE(clip.IsMade());
+    EXPECT_EQ(clip.Name(), "later") << "a name needs no making";
+    EXPECT_EQ(makes, 0);
+    std::vector<std::thread> users;
+    std::vector<float> lengths(8, 0.f);
+    for (size_t i = 0; i < lengths.size(); ++i) users.emplace_back([&, i] { lengths[i] = clip.Length(); });
+    for (auto& t : users) t.join();
+    EXPECT_EQ(makes, 1);
+    EXPECT_TRUE(clip.IsMade());
+    for (float l : lengths) EXPECT_FLOAT_EQ(l, 1.f) << "22050 stereo frames at 22050 Hz";
+    EXPECT_EQ(clip.Channels(), 2);
+    EXPECT_EQ(clip.SampleRate(), 22050);
+    EXPECT_EQ(clip.Samples().size(), 44100u);
+    EXPECT_EQ(clip.Pcm()->Frames(), 22050u);
+}
+
+TEST(AudioClipOnFirstUse, AFailedMakingIsTriedAgainByTheNextUse) {
+    int tries = 0;
+    AudioClip clip("flaky", [&]() -> std::unique_ptr<AudioClip> {
+        if (++tries == 1) throw std::runtime_error("cut short");
+        return std::make_unique<AudioClip>("flaky", AudioClip::kSampleRate, 1, std::vector<float>(441, 0.f));
+    });
+    EXPECT_THROW(clip.Make(), std::runtime_error);
+    EXPECT_FALSE(clip.IsMade());
+    EXPECT_NEAR(clip.Length(), 0.01f, 1e-6f);
+    EXPECT_EQ(tries, 2);
+    EXPECT_TRUE(clip.IsMade());
+}
+
+TEST(AudioSounds, GetMakesNothingUntilTheClipIsUsed) {
+    // Whatever an earlier test in this process made stays made; nothing else is made by Get.
+    std::map<std::string, bool> before;
+    for (const std::string& n : Sounds::Names()) before[n] = Sounds::IsMade(n);
+    for (const std::string& n : Sounds::Names()) ASSERT_NE(Sounds::Get(n), nullptr) << n;
+    for (const std::string& n : Sounds::Names()) EXPECT_EQ(Sounds::IsMade(n), before[n]) << n;
+    AudioClip* click = Sounds::Get("click");
+    const size_t frames = click->Frames();
+    EXPECT_TRUE(Sounds::IsMade("click"));
+    EXPECT_EQ(frames, Sounds::Synthesize("click")->Frames());
+    EXPECT_EQ(Sounds::TryGet("click"), click);
 }

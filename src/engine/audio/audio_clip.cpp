@@ -44,6 +44,19 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     pcm->samples = std::move(samples);
     m_pcm = std::move(pcm);
+    m_made.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, Maker make)
+    : m_name(std::move(name)), m_make(std::move(make)), m_serial(g_nextSerial++) {}
+
+void AudioClip::MakeNow() const {
+    std::call_once(m_once, [this] {
+        std::unique_ptr<AudioClip> made = m_make ? m_make() : nullptr;
+        if (!made) throw std::runtime_error("audio clip " + m_name + ": nothing made");
+        m_pcm = made->Pcm();
+        m_made.store(true, std::memory_order_release);
+    });
 }
 
 float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(SampleRate()); }

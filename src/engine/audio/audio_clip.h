@@ -1,9 +1,14 @@
 #pragma once
 // A sound as PCM samples in memory: made by a synthesis recipe or read from a WAV file.
 // Samples are float, interleaved when stereo; the device side converts them once when first played.
+// A clip may also be made on first use: it has its name (and a place to point at) from the start,
+// and its samples, length and channels are made the first time any of them is asked for.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,12 @@ public:
     static constexpr int kSampleRate = 44100;
 
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // Made by `make` on first use, once, on whichever thread asks first (others wait for it). An
+    // exception from `make` leaves the clip unmade, to be tried again by the next use.
+    using Maker = std::function<std::unique_ptr<AudioClip>()>;
+    AudioClip(std::string name, Maker make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     // Reads a RIFF WAV file (PCM 8/16/24/32-bit or float 32, mono or stereo).
     // Throws std::runtime_error naming the file and what is wrong with it.
@@ -33,19 +44,35 @@ public:
     void WriteWav(const std::filesystem::path& path) const;
 
     const std::string& Name() const { return m_name; }
-    int SampleRate() const { return m_pcm->sampleRate; }
-    int Channels() const { return m_pcm->channels; }
-    size_t Frames() const { return m_pcm->Frames(); }
+    int SampleRate() const { return Data().sampleRate; }
+    int Channels() const { return Data().channels; }
+    size_t Frames() const { return Data().Frames(); }
     // Length in seconds at normal pitch.
     float Length() const;
-    const std::vector<float>& Samples() const { return m_pcm->samples; }
-    std::shared_ptr<const ClipPcm> Pcm() const { return m_pcm; }
+    const std::vector<float>& Samples() const { return Data().samples; }
+    std::shared_ptr<const ClipPcm> Pcm() const {
+        Data();
+        return m_pcm;
+    }
+    // False only for a clip made on first use that nothing has used yet.
+    bool IsMade() const { return m_made.load(std::memory_order_acquire); }
+    // Makes a clip made on first use now (nothing for any other).
+    void Make() const { Data(); }
     // Unique per clip for the life of the process (device caches key on it).
     uint64_t Serial() const { return m_serial; }
 
 private:
+    const ClipPcm& Data() const {
+        if (!m_made.load(std::memory_order_acquire)) MakeNow();
+        return *m_pcm;
+    }
+    void MakeNow() const;
+
     std::string m_name;
-    std::shared_ptr<const ClipPcm> m_pcm;
+    mutable std::shared_ptr<const ClipPcm> m_pcm;  // set once, before m_made
+    mutable std::atomic<bool> m_made{false};
+    mutable std::once_flag m_once;
+    Maker m_make;
     uint64_t m_serial;
 };
 

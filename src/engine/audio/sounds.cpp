@@ -22,10 +22,9 @@ namespace engine {
 
 namespace {
 
-struct Entry {
-    std::mutex making;
-    std::unique_ptr<AudioClip> clip;
-    std::atomic<bool> made{false};
+// What a clip's making throws when an exit cut it short: the clip stays unmade.
+struct CutShort : std::runtime_error {
+    CutShort() : std::runtime_error("cut short by the exit") {}
 };
 
 // A cached clip: this header, then `values` floats exactly as synthesised.
@@ -91,15 +90,33 @@ public:
                 Log::Error("audio: {}: {}", path.string(), e.what());
                 m_data = nlohmann::json::object();
             }
-            for (auto it = m_data.begin(); it != m_data.end(); ++it) m_entries[it.key()] = std::make_unique<Entry>();
+            // Every clip exists from here on, and is made when something first uses it.
+            for (auto it = m_data.begin(); it != m_data.end(); ++it) {
+                const std::string name = it.key();
+                m_clips[name] = std::make_unique<AudioClip>(name, [this, name] { return Make(name); });
+            }
         });
         return m_data;
     }
 
-    Entry* Find(const std::string& name) {
+    AudioClip* Find(const std::string& name) {
         Data();
-        auto it = m_entries.find(name);
-        return it == m_entries.end() ? nullptr : it->second.get();
+        auto it = m_clips.find(name);
+        return it == m_clips.end() ? nullptr : it->second.get();
+    }
+
+    // Read from the cache, else synthesised (and cached). Called once per clip, by the clip.
+    std::unique_ptr<AudioClip> Make(const std::string& name) {
+        const auto cacheDir = CacheDir();
+        std::unique_ptr<AudioClip> clip;
+        if (!cacheDir.empty()) clip = Sounds::ReadCached(cacheDir, name, CacheKey());
+        if (!clip) {
+            clip = Sounds::Synthesize(name);
+            // Cut short by an exit: neither kept nor cached.
+            if (synth::StopRequested()) throw CutShort();
+            if (!cacheDir.empty()) Sounds::WriteCached(cacheDir, *clip, CacheKey());
+        }
+        return clip;
     }
 
     bool WarnUnknownOnce(const std::string& name) {
@@ -113,7 +130,11 @@ public:
         m_worker = std::thread([] {
             for (const std::string& n : Sounds::Names()) {
                 if (synth::StopRequested()) return;
-                Sounds::Get(n);
+                try {
+                    if (AudioClip* c = Sounds::Get(n)) c->Make();
+                } catch (const CutShort&) {
+                    return;
+                }
             }
         });
     }
@@ -136,7 +157,7 @@ private:
     uint64_t m_key = 0;
     std::once_flag m_loaded;
     nlohmann::json m_data;
-    std::map<std::string, std::unique_ptr<Entry>> m_entries;  // filled once, then only read
+    std::map<std::string, std::unique_ptr<AudioClip>> m_clips;  // filled once, then only read
     std::set<std::string> m_warned;
     std::thread m_worker;
 };
@@ -256,39 +277,21 @@ std::unique_ptr<AudioClip> Sounds::Synthesize(const std::string& name, std::vect
 }
 
 AudioClip* Sounds::Get(const std::string& name) {
-    Entry* e = Reg().Find(name);
-    if (!e) {
-        if (Reg().WarnUnknownOnce(name)) Log::Warning("audio: no sound called {}", name);
-        return nullptr;
-    }
-    if (e->made) return e->clip.get();
-    std::lock_guard lock(e->making);
-    if (e->made) return e->clip.get();
-    const auto cacheDir = Reg().CacheDir();
-    std::unique_ptr<AudioClip> clip;
-    if (!cacheDir.empty()) clip = ReadCached(cacheDir, name, Reg().CacheKey());
-    if (!clip) {
-        clip = Synthesize(name);
-        // Cut short by an exit: neither kept nor cached.
-        if (synth::StopRequested()) return nullptr;
-        if (!cacheDir.empty()) WriteCached(cacheDir, *clip, Reg().CacheKey());
-    }
-    e->clip = std::move(clip);
-    e->made = true;
-    return e->clip.get();
+    AudioClip* c = Reg().Find(name);
+    if (!c && Reg().WarnUnknownOnce(name)) Log::Warning("audio: no sound called {}", name);
+    return c;
 }
 
 AudioClip* Sounds::TryGet(const std::string& name) {
-    Entry* e = Reg().Find(name);
-    if (!e) return Get(name);  // warns once and gives null
-    if (e->made) return e->clip.get();
+    AudioClip* c = Get(name);  // an unknown name warns once and gives null
+    if (!c || c->IsMade()) return c;
     PreloadAsync();
     return nullptr;
 }
 
 bool Sounds::IsMade(const std::string& name) {
-    Entry* e = Reg().Find(name);
-    return e && e->made;
+    AudioClip* c = Reg().Find(name);
+    return c && c->IsMade();
 }
 
 void Sounds::PreloadAsync() { Reg().StartWorker(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The game's sounds by name, synthesized from the recipes in synth/ with the tuning and scores in
-// data/audio/ (sounds.json lists every clip). A clip is made on first use, or ahead of time on a
-// worker thread by PreloadAsync(); either way each is made once and lives until the process ends.
+// data/audio/ (sounds.json lists every clip). Get() hands out the clip at once; its samples are made
+// the first time something uses them (plays it, asks its length), or ahead of time on a worker
+// thread by PreloadAsync(); either way each is made once and lives until the process ends. So a
+// run that never plays a sound (headless, a menu nobody taps) synthesises nothing.
 // With a cache folder set, a made clip is kept there and later starts read it instead of making it
 // again, until the recipes, their data or the synthesis code change.
 //
@@ -18,14 +20,14 @@ namespace engine {
 
 class Sounds {
 public:
-    // The clip called `name`; null (logged once) when no such sound exists.
+    // The clip called `name`, made on first use; null (logged once) when no such sound exists.
     static AudioClip* Get(const std::string& name);
     // The clip if it is made already; else null, and the background preload is started, so a caller
     // that must not wait (music that may start a moment late) asks again next frame.
     static AudioClip* TryGet(const std::string& name);
     // Every sound the data lists, short effects first and music last.
     static std::vector<std::string> Names();
-    // Starts making every clip on a worker thread; Get() of a clip still being made waits for it.
+    // Starts making every clip on a worker thread; using a clip still being made waits for it.
     static void PreloadAsync();
     static void WaitForPreload();
     // Stops the preload at once (the clip being made is dropped): for an exit.
