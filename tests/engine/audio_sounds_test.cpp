@@ -198,7 +198,7 @@ TEST(AudioSoundCache, ADamagedFileIsMadeAgain) {
     std::ifstream in(c.File("click"), std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    // The header is 32 bytes: magic, key, rate, channels, count.
+    // The header is 40 bytes: magic, key, rate, channels, count, sum of the samples.
     auto patched = [&](size_t at, const std::string& bytes) {
         std::string s = good;
         s.replace(at, bytes.size(), bytes);
@@ -216,6 +216,8 @@ TEST(AudioSoundCache, ADamagedFileIsMadeAgain) {
         {"three channels", patched(20, std::string("\x03\0\0\0", 4))},
         {"a huge count", patched(24, std::string("\xff\xff\xff\xff\xff\xff\xff\x7f", 8))},
         {"no samples", patched(24, std::string(8, '\0'))},
+        {"the last sample changed", patched(good.size() - 3, "\x7f")},
+        {"the first byte of a sample changed", patched(40, std::string(1, static_cast<char>(good[40] ^ 0x10)))},
     };
     for (const auto& k : cases) {
         std::ofstream(c.File("click"), std::ios::binary | std::ios::trunc) << k.bytes;

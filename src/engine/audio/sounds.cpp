@@ -27,21 +27,39 @@ struct CutShort : std::runtime_error {
     CutShort() : std::runtime_error("cut short by the exit") {}
 };
 
-// A cached clip: this header, then `values` floats exactly as synthesised.
+// A cached clip: this header, then `values` floats exactly as synthesised. The sum covers the
+// samples, so a file damaged past its header is made again instead of played as noise.
 struct CacheHeader {
     char magic[8];
     uint64_t key;
     uint32_t sampleRate;
     uint32_t channels;
     uint64_t values;
+    uint64_t sum;
 };
-constexpr char kCacheMagic[8] = {'C', 'F', 'C', 'L', 'I', 'P', '0', '1'};
+constexpr char kCacheMagic[8] = {'C', 'F', 'C', 'L', 'I', 'P', '0', '2'};
 // Far above the longest loop; a bigger count is a damaged file, not a clip.
 constexpr uint64_t kMaxCachedValues = uint64_t{1} << 27;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+// A word at a time: the longest loop's 10 MB are summed in a few milliseconds.
+uint64_t SampleSum(const std::vector<float>& samples) {
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ samples.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(samples.data());
+    const size_t bytes = samples.size() * sizeof(float);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
     return h;
 }
 
@@ -203,7 +221,7 @@ std::unique_ptr<AudioClip> Sounds::ReadCached(const std::filesystem::path& dir, 
     std::vector<float> samples(h.values);
     if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(h.values * sizeof(float))))
         return nullptr;
-    if (in.peek() != std::char_traits<char>::eof()) return nullptr;
+    if (in.peek() != std::char_traits<char>::eof() || SampleSum(samples) != h.sum) return nullptr;
     return std::make_unique<AudioClip>(name, static_cast<int>(h.sampleRate), static_cast<int>(h.channels),
                                        std::move(samples));
 }
@@ -222,6 +240,7 @@ void Sounds::WriteCached(const std::filesystem::path& dir, const AudioClip& clip
         h.sampleRate = static_cast<uint32_t>(clip.SampleRate());
         h.channels = static_cast<uint32_t>(clip.Channels());
         h.values = clip.Samples().size();
+        h.sum = SampleSum(clip.Samples());
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(reinterpret_cast<const char*>(clip.Samples().data()),
                   static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
