@@ -1,6 +1,9 @@
 #include "engine/render/gl/gpu_cache.h"
 
+#include "engine/render/mip_chain.h"
+
 #include <cstddef>
+#include <vector>
 
 namespace engine::gl {
 namespace {
@@ -89,7 +92,15 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex, TextureUse
     const bool mips = use == TextureUse::Material;
     const GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
     const GLint min = mips ? (tex->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) {
+        // Level by level from the CPU: glGenerateMipmap draws, which a software GL compiles first.
+        std::vector<uint8_t> level;
+        int w = tex->width, h = tex->height;
+        for (GLint l = 1; w > 1 || h > 1; ++l) {
+            level = HalveRgba(l == 1 ? tex->rgba.data() : level.data(), w, h);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     const GLint wrap = mips ? GL_REPEAT : GL_CLAMP_TO_EDGE;
