@@ -176,11 +176,9 @@ void SdlWindow::PaceFrame(int targetFps) {
     }
     using clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
-    const auto now = clock::now();
-    // A frame that ran long resets the schedule instead of rushing the next ones to catch up.
-    if (m_nextFrame.time_since_epoch().count() == 0 || now > m_nextFrame + period) m_nextFrame = now;
-    m_nextFrame += period;
-    if (m_nextFrame > now) std::this_thread::sleep_until(m_nextFrame);
+    const Pace pace = NextPace(clock::now(), m_nextFrame, period);
+    m_nextFrame = pace.nextDue;
+    if (pace.sleep > clock::duration::zero()) std::this_thread::sleep_for(pace.sleep);
 }
 
 void SdlWindow::SetSize(int width, int height) {

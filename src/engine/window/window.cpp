@@ -29,4 +29,10 @@ void Window::SetSizes(glm::ivec2 size, glm::ivec2 drawable) {
     Screen::SetPixelScale(PixelScale());
 }
 
+Window::Pace Window::NextPace(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point due,
+                             std::chrono::steady_clock::duration period) {
+    if (due.time_since_epoch().count() == 0 || now >= due) return {std::chrono::steady_clock::duration::zero(), now + period};
+    return {due - now, due + period};
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 // GL, no pacing). Either keeps Screen's size current. No SDL header leaks out.
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,16 @@ public:
     virtual void SwapBuffers() = 0;
     // Sleeps so frames come no faster than `targetFps` (> 0). With vsync off and no target, 60.
     virtual void PaceFrame(int targetFps) = 0;
+
+    // The pacing schedule. A frame that ends past its due time (the first, a long one) goes on at
+    // once and the schedule starts over from it: sleeping a whole period after a frame that was
+    // already late only delays what it shows.
+    struct Pace {
+        std::chrono::steady_clock::duration sleep;
+        std::chrono::steady_clock::time_point nextDue;
+    };
+    static Pace NextPace(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point due,
+                         std::chrono::steady_clock::duration period);
 
     glm::ivec2 Size() const { return m_size; }              // window pixels (mouse, UI)
     glm::ivec2 DrawableSize() const { return m_drawable; }  // framebuffer pixels
