@@ -12,7 +12,9 @@ namespace app {
 Services::Services() = default;
 
 Services::~Services() {
-    // Audio first: its voices refer to clips owned by scene objects' sources.
+    // Audio first: its voices refer to clips owned by scene objects' sources. The process ends
+    // right after, so the device is not closed: that waits for SDL to drain a silence.
+    if (audio) audio->Backend().LeaveOpenAtExit();
     audio.reset();
     // A short run can end while the preload worker still synthesises: stop it now (nobody heard
     // those sounds), before the process tears down the statics it reads (the recipe table).

@@ -86,7 +86,9 @@ int RunWindowed(engine::Engine& e, const Options& o, const std::string& firstSce
         if (frames == 0) {
             out.firstFrameSeconds = SecondsSinceStart();
             engine::Log::Info("first frame on screen {:.3f} s after start", out.firstFrameSeconds);
-            renderer->Prewarm();
+            // The warm-up is for the frames that follow: a run that ends with the next one (a
+            // start-up check) has none that could use it, and would only exit later.
+            if (!RunLimitReached(o, frames + 2, unscaled)) renderer->Prewarm();
             // The warm-up is not play: the next frame's step starts after it, or a slow machine
             // would hand the game a third of a second in one jump.
             last = Clock::now();

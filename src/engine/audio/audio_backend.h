@@ -36,6 +36,9 @@ public:
     // Once a frame: frees channels whose voices have ended.
     virtual void Service() {}
     virtual int ActiveVoices() const = 0;
+    // The process is about to end: going away, the backend stops touching the game but leaves the
+    // device for the exit to close (closing it waits out SDL's drain of two buffers, ~60 ms).
+    virtual void LeaveOpenAtExit() {}
 };
 
 // Plays nothing and remembers what it was asked, so tests can look.

@@ -59,9 +59,11 @@ public:
     }
     ~SdlMixerBackend() override {
         Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of Fill
+        if (m_leaveOpen) return;
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    void LeaveOpenAtExit() override { m_leaveOpen = true; }
 
     const char* Name() const override { return "sdl_mixer"; }
     bool Silent() const override { return false; }
@@ -223,6 +225,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<Chunk>> m_chunks;  // by clip serial
     std::unordered_map<uint64_t, Slot*> m_byVoice;
     uint64_t m_next = 1;
+    bool m_leaveOpen = false;
 };
 
 }  // namespace

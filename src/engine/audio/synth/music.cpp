@@ -142,7 +142,10 @@ template <class F>
 void AroundLoop(size_t frames, size_t warm, F&& process) {
     warm = std::min(warm, frames);
     for (size_t i = frames - warm; i < frames; ++i) process(i, false);
-    for (size_t i = 0; i < frames; ++i) process(i, true);
+    for (size_t i = 0; i < frames; ++i) {
+        if (i % 8192 == 0 && StopRequested()) return;
+        process(i, true);
+    }
 }
 
 }  // namespace
@@ -285,6 +288,8 @@ Rendered RenderScore(Params& p) {
     std::vector<std::thread> workers;
     for (size_t k = 0; k < helpers; ++k) workers.emplace_back(work);
     for (size_t i = 0; i < plans.size(); ++i) {
+        // An exit: the helpers leave their tracks too, and what is left is thrown away.
+        if (StopRequested()) break;
         std::vector<float> mono;
         {
             std::unique_lock g(lock);
@@ -299,6 +304,7 @@ Rendered RenderScore(Params& p) {
         mixTrack(plans[i], mono);
     }
     for (auto& w : workers) w.join();
+    if (StopRequested()) return {2, {}};
     const size_t frames = loop ? loopFrames : total;
     if (loop) {
         FoldTail(dry, 2, loopFrames);
@@ -332,6 +338,7 @@ Rendered RenderScore(Params& p) {
     } else {
         for (size_t i = 0; i < frames; ++i) process(i, true);
     }
+    if (StopRequested()) return {2, {}};
     const float pre = Peak(out);
     if (pre > 1e-9f)
         for (float& v : out) v = SoftClip(v / pre * masterDrive);
