@@ -216,7 +216,7 @@ TEST_F(BuiltPanelsTest, LateMusicStartsItsLoopOnceTheClipIsMade) {
     auto* late = src->gameObject()->AddComponent<LateMusic>();
     late->clipName = "click";
     late->source = src;
-    engine::Sounds::Get("click");  // made now, so the next frame finds it
+    engine::Sounds::Get("click")->Make();  // made now, so the next frame finds it
     RunFrames(1);
     EXPECT_TRUE(src->IsPlaying());
     EXPECT_EQ(src->Clip(), engine::Sounds::Get("click"));

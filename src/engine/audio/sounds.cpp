@@ -65,7 +65,9 @@ uint64_t SampleSum(const std::vector<float>& samples) {
 
 class Registry {
 public:
+    // A process that ends with the preload still running (a test) stops it rather than wait.
     ~Registry() {
+        synth::RequestStop(true);
         if (m_worker.joinable()) m_worker.join();
     }
 

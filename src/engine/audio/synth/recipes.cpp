@@ -16,14 +16,15 @@ Rendered RenderPurchase(Params& p);
 Rendered RenderMusic(Params& p);
 
 namespace {
+// Never destroyed: a process may exit while the sound worker still looks recipes up.
 const std::map<std::string, Recipe>& Table() {
-    static const std::map<std::string, Recipe> t = {
+    static const auto* t = new std::map<std::string, Recipe>{
         {"engine", RenderEngine},     {"machine_gun", RenderMachineGun}, {"missile", RenderMissile},
         {"explosion", RenderExplosion}, {"metal_hit", RenderMetalHit},  {"pickup", RenderPickup},
         {"coin", RenderCoin},         {"click", RenderClick},            {"purchase", RenderPurchase},
         {"music", RenderMusic},
     };
-    return t;
+    return *t;
 }
 }  // namespace
 
