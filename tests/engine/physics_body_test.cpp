@@ -319,3 +319,59 @@ TEST_F(PhysicsTest, SettingsMadeWhileATemplateIsBuiltApplyOnceItGoesLive) {
     EXPECT_NEAR(ball->transform().Position().x, 3.f, 1e-3f);
     EXPECT_NEAR(ball->transform().Position().y, 5.f, 1e-5f);
 }
+
+// The physics pushes only what moved: a collider or body is passed by while nothing on its way up
+// changed. Each case moves one by a change somewhere above it, after steps in which nothing moved,
+// and the next step's rays must find it at its new place only.
+TEST_F(PhysicsTest, ChangesAboveACollidersOwnObjectReachBulletAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& top, GameObject& mid, GameObject& other)> change;
+        glm::vec3 expected;  // where the box's centre is afterwards
+    };
+    // top at (0,0,0) > mid at (0,0,5) > a static 1 m box at (0,0,5) local: the box sits at (0,0,10).
+    const Case cases[] = {
+        {"the top object moved", [](GameObject& t, GameObject&, GameObject&) { t.transform().SetPosition({20.f, 0.f, 0.f}); },
+         {20.f, 0.f, 10.f}},
+        {"the top object turned", [](GameObject& t, GameObject&, GameObject&) { t.transform().SetEulerAngles({0.f, 90.f, 0.f}); },
+         {10.f, 0.f, 0.f}},
+        {"the middle object moved", [](GameObject&, GameObject& m, GameObject&) { m.transform().SetLocalPosition({0.f, 0.f, -15.f}); },
+         {0.f, 0.f, -10.f}},
+        {"the middle object put under another, local kept",
+         [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, false); }, {-30.f, 0.f, 10.f}},
+    };
+    for (const Case& c : cases) {
+        GameObject* top = GameObject::Create("Top");
+        GameObject* mid = GameObject::Create("Mid", top);
+        mid->transform().SetLocalPosition({0.f, 0.f, 5.f});
+        GameObject* box = GameObject::Create("Box", mid);
+        box->transform().SetLocalPosition({0.f, 0.f, 5.f});
+        box->AddComponent<BoxCollider>()->SetSize(glm::vec3(1.f));
+        GameObject* other = GameObject::Create("Other");
+        other->transform().SetPosition({-30.f, 0.f, 0.f});
+        Steps(3);  // in place and unchanged for a few steps
+        ASSERT_TRUE(Physics::Raycast({0.f, 10.f, 10.f}, {0.f, -1.f, 0.f}, 20.f)) << c.name;
+        c.change(*top, *mid, *other);
+        Steps(1);
+        EXPECT_FALSE(Physics::Raycast({0.f, 10.f, 10.f}, {0.f, -1.f, 0.f}, 20.f)) << c.name;
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(c.expected + glm::vec3(0.f, 10.f, 0.f), {0.f, -1.f, 0.f}, hit, 20.f)) << c.name;
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f) << c.name;
+        W().DestroyImmediate(top);
+        W().DestroyImmediate(other);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, ADynamicBodyAtRestIsTeleportedWhenItsParentMoves) {
+    Ground();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* box = Box({0.f, 0.5f, 0.f});
+    box->SetParent(holder, true);
+    StepFor(2.f);  // asleep on the ground, nothing changing
+    holder->transform().SetPosition({8.f, 3.f, 0.f});
+    Steps(1);
+    EXPECT_NEAR(box->transform().Position().x, 8.f, 1e-3f);
+    EXPECT_TRUE(Physics::Raycast({8.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, 8.f));
+    EXPECT_FALSE(Physics::Raycast({0.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, 9.f));  // only the ground, 10 m down
+}

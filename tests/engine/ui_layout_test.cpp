@@ -1,10 +1,12 @@
 // RectTransform layout: anchors, pivot, size delta and anchored position against the parent
 // rectangle, through the canvas scaler, at two window shapes; nesting with scale and rotation;
 // canvas scale modes; layout groups.
+#include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "support/ui_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 using testing_support::UiTest;
@@ -165,4 +167,67 @@ TEST_F(UiTest, LayoutGroupLinesUpActiveChildrenAndFitsContent) {
     Layout();
     EXPECT_NEAR(row->GetRect().Width(), 212.f, 1e-3f);
     EXPECT_NEAR(kids[2]->CanvasBounds().min.x, 125.f, 1e-3f);
+}
+
+// A frame with no pointer puts its layout off; every way of reading a layout result must still
+// see this frame's layout (each read comes after the element moved and a frame passed), and a
+// frame with a finger down lays out before it hit-tests.
+TEST_F(UiTest, APutOffLayoutIsDoneForWhoeverAsks) {
+    GameObject* canvas = MakeCanvas();
+    auto* rt = GameObject::Create("Panel", canvas)->AddComponent<RectTransform>();
+    rt->Place({0, 1}, {0, 1}, {20, -30}, {100, 50});
+    GameObject* button = GameObject::Create("Button", canvas);
+    button->AddComponent<RectTransform>()->Place({.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100});
+    button->AddComponent<Image>()->raycastTarget = true;
+
+    struct Read {
+        const char* name;
+        std::function<void(RectTransform&, UiSystem&)> check;
+    };
+    // At its moved place, anchored (400, -300): pivot (top left) at window pixel (400, 300).
+    const Read reads[] = {
+        {"screen rect", [](RectTransform& r, UiSystem&) { ExpectRect(r.ScreenRect(), {400, 300, 500, 350}, "screen rect"); }},
+        {"canvas bounds", [](RectTransform& r, UiSystem&) { EXPECT_NEAR(r.CanvasBounds().min.x, 400.f, 1e-3f); }},
+        {"local to screen", [](RectTransform& r, UiSystem&) {
+             EXPECT_NEAR(r.LocalToScreen({0, 0}).x, 400.f, 1e-3f);
+             EXPECT_NEAR(r.LocalToScreen({0, 0}).y, 300.f, 1e-3f);
+         }},
+        {"screen to local", [](RectTransform& r, UiSystem&) {
+             glm::vec2 local(-1.f);
+             ASSERT_TRUE(r.ScreenToLocal({400, 300}, &local));
+             EXPECT_NEAR(glm::length(local), 0.f, 1e-3f);
+         }},
+        {"local to canvas", [](RectTransform& r, UiSystem&) { EXPECT_NEAR(r.LocalToCanvas()[2].x, 400.f, 1e-3f); }},
+        {"hit test", [](RectTransform&, UiSystem& ui) { EXPECT_NE(ui.Raycast({960, 540}), nullptr); }},
+        {"elements", [](RectTransform&, UiSystem& ui) { EXPECT_EQ(ui.Elements().size(), 1u); }},
+    };
+    SetScreen({1920, 1080});
+    for (const Read& r : reads) {
+        // The last layout has the panel at its first place and the button switched off.
+        rt->SetAnchoredPosition({20, -30});
+        button->SetActive(false);
+        Layout();
+        rt->SetAnchoredPosition({400, -300});
+        button->SetActive(true);
+        RunFrames(1);
+        ASSERT_TRUE(m_ui->LayoutPending()) << r.name;
+        r.check(*rt, *m_ui);
+        EXPECT_FALSE(m_ui->LayoutPending()) << r.name;
+    }
+    // A new element's first read also sees it laid out.
+    auto* late = GameObject::Create("Late", canvas)->AddComponent<RectTransform>();
+    late->Place({0, 1}, {0, 1}, {20, -30}, {100, 50});
+    RunFrames(1);
+    EXPECT_TRUE(late->LaidOut());
+    EXPECT_EQ(late->GetRect().Size(), glm::vec2(100, 50));
+
+    // A finger down: laid out at the frame's start, so the press meets the button where it is now.
+    button->SetActive(false);
+    Layout();
+    button->SetActive(true);
+    Touch(0, {960, 540}, TouchPhase::Began);
+    RunFrames(1);
+    EXPECT_FALSE(m_ui->LayoutPending());
+    Touch(0, {960, 540}, TouchPhase::Ended);
+    RunFrames(1);
 }

@@ -48,14 +48,23 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
+    if (m_localAt >= m_changed) return m_local;
     glm::mat4 m = glm::translate(glm::mat4(1.f), m_localPosition);
     m *= glm::mat4_cast(m_localRotation);
-    return glm::scale(m, m_localScale);
+    m_local = glm::scale(m, m_localScale);
+    m_localAt = s_clock;
+    return m_local;
 }
 
+// Each product is formed from this transform up to the root, in that order, as it always was:
+// a parent's cached matrix cannot stand in for the chain above the child (float products do not
+// regroup), so each transform caches its own.
 glm::mat4 Transform::LocalToWorld() const {
+    if (m_worldAt != 0 && !ChangedSince(m_worldAt)) return m_world;
     glm::mat4 m = LocalMatrix();
     for (const Transform* p = m_parent; p; p = p->m_parent) m = p->LocalMatrix() * m;
+    m_world = m;
+    m_worldAt = s_clock;
     return m;
 }
 
@@ -65,23 +74,31 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
+    if (m_rotationAt != 0 && !ChangedSince(m_rotationAt)) return m_rotation;
     glm::quat q = m_localRotation;
     for (const Transform* p = m_parent; p; p = p->m_parent) q = p->m_localRotation * q;
+    m_rotation = q;
+    m_rotationAt = s_clock;
     return q;
 }
 
 glm::vec3 Transform::LossyScale() const {
+    if (m_scaleAt != 0 && !ScaleChangedSince(m_scaleAt)) return m_scale;
     glm::vec3 s = m_localScale;
     for (const Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    m_scale = s;
+    m_scaleAt = s_clock;
     return s;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Touch(false);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->Rotation()) * world : world);
+    Touch(false);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -101,7 +118,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(r * Rotation());
     else
-        m_localRotation = glm::normalize(m_localRotation * r);
+        SetLocalRotation(m_localRotation * r);
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {

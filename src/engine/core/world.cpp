@@ -25,6 +25,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     m_objects.push_back(std::move(obj));
     if (parent) {
         g->m_transform.m_parent = &parent->m_transform;
+        g->m_transform.Touch(true);
         parent->m_transform.m_children.push_back(&g->m_transform);
         g->m_activeInHierarchy = parent->m_activeInHierarchy;
     } else if (scene) {
@@ -174,6 +175,7 @@ void World::SetParent(GameObject* g, GameObject* parent, bool worldStays) {
         r.erase(std::remove(r.begin(), r.end(), g), r.end());
     }
     t.m_parent = parent ? &parent->m_transform : nullptr;
+    t.Touch(true);
     if (parent) {
         parent->m_transform.m_children.push_back(&t);
         if (parent->m_scene != g->m_scene) {
@@ -192,8 +194,8 @@ void World::SetParent(GameObject* g, GameObject* parent, bool worldStays) {
         t.SetPosition(wp);
         t.SetRotation(wr);
         const glm::vec3 ps = parent ? parent->m_transform.LossyScale() : glm::vec3(1.f);
-        t.m_localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                   ps.z != 0 ? ws.z / ps.z : ws.z);
+        t.SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                  ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     UpdateActiveInHierarchy(g, parent ? parent->m_activeInHierarchy : true);
 }
@@ -335,6 +337,7 @@ void World::ReallyDestroy(GameObject* g) {
         auto& v = t.m_parent->m_children;
         v.erase(std::remove(v.begin(), v.end(), &t), v.end());
         t.m_parent = nullptr;
+        t.Touch(true);
     } else if (g->m_scene) {
         auto& r = g->m_scene->m_roots;
         r.erase(std::remove(r.begin(), r.end(), g), r.end());

@@ -64,6 +64,9 @@ struct ColliderState {
     glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 relPos{0.f};  // pose in the body's frame when in its compound
     glm::quat relRot{1.f, 0.f, 0.f, 0.f};
+    // When the sync last found all of the above true to its transform (0: not since it was
+    // marked dirty): while nothing on the way up has changed since, the sync can pass it by.
+    uint64_t syncedAt = 0;
 
     bool dirty = false;       // queued for ResolveCollider
     bool shapeDirty = true;   // settings changed since the shape was built
@@ -80,6 +83,7 @@ struct BodyState {
     glm::vec3 com{0.f};  // centre of mass in the body's frame
     glm::vec3 lastPos{0.f};  // object pose last synced with Bullet
     glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
+    uint64_t syncedAt = 0;  // when lastPos and lastRot were last found true to the transform
     int layer = 0;
     int depth = 0;
     bool kinematic = false;

@@ -51,6 +51,9 @@ void WorldImpl::Step(float dt) {
     UpdateContacts();
 }
 
+// Only what moved is pushed to Bullet: a collider or body whose transform and ancestors have not
+// changed since it was last found in step (Transform::ChangedSince) is passed by, as the full
+// comparison would have found nothing either.
 void WorldImpl::SyncFromTransforms() {
     Flush();
     for (auto& up : colliders) {
@@ -59,7 +62,9 @@ void WorldImpl::SyncFromTransforms() {
         Collider& col = *c.owner;
         GameObject* g = col.gameObject();
         Transform& t = g->transform();
-        if (t.LossyScale() != c.builtScale) {
+        const uint64_t now = Transform::Now();
+        const bool still = c.syncedAt != 0 && !t.ChangedSince(c.syncedAt);
+        if (!still && t.LossyScale() != c.builtScale) {
             MarkDirty(c);
             continue;
         }
@@ -71,10 +76,13 @@ void WorldImpl::SyncFromTransforms() {
                 MarkDirty(c);  // moved out from under its body
                 continue;
             }
+            // Its pose in the body's frame depends only on the transforms below the body.
+            if (c.syncedAt != 0 && !t.ChangedSince(c.syncedAt, &bt)) continue;
             glm::vec3 relPos;
             glm::quat relRot;
             RelativePose(t, bt, relPos, relRot);
             if (Moved(relPos, c.relPos) || Turned(relRot, c.relRot)) MarkDirty(b);
+            c.syncedAt = now;
             continue;
         }
         if (!c.objectInWorld) continue;
@@ -83,15 +91,20 @@ void WorldImpl::SyncFromTransforms() {
             continue;
         }
         if (c.bodySensor) continue;  // placed by PlaceBodySensors once the bodies are
+        if (still) continue;
         const glm::vec3 pos = t.Position();
         const glm::quat rot = t.Rotation();
-        if (pos == c.lastPos && rot == c.lastRot) continue;
+        if (pos == c.lastPos && rot == c.lastRot) {
+            c.syncedAt = now;
+            continue;
+        }
         if (!c.body && FindBody(col)) {
             MarkDirty(c);  // a static collider that was put under a body joins it
             continue;
         }
         c.lastPos = pos;
         c.lastRot = rot;
+        c.syncedAt = now;
         btCollisionObject* o = c.object.get();
         o->setWorldTransform(ObjectWorldTransform(c));
         if (!c.trigger) WakeTouching(o);
@@ -106,8 +119,10 @@ void WorldImpl::SyncFromTransforms() {
             b.layer = g->Layer();
             ReAdd(b);
         }
+        if (b.syncedAt != 0 && !t.ChangedSince(b.syncedAt)) continue;
         const glm::vec3 pos = t.Position();
         const glm::quat rot = t.Rotation();
+        b.syncedAt = Transform::Now();
         if (pos == b.lastPos && rot == b.lastRot) continue;
         btRigidBody& body = *b.body;
         const btTransform xf(ToBt(rot), ToBt(pos + rot * b.com));
@@ -259,6 +274,7 @@ void WorldImpl::WriteBack() {
         // Read back what the Transform holds, so the next step sees no change unless game code made one.
         b.lastPos = t.Position();
         b.lastRot = t.Rotation();
+        b.syncedAt = Transform::Now();
     }
 }
 

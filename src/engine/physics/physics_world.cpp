@@ -242,12 +242,14 @@ void WorldImpl::DetachFromCompound(BodyState& b, ColliderState& c) {
 }
 
 void WorldImpl::MarkDirty(ColliderState& c) {
+    c.syncedAt = 0;
     if (c.dirty) return;
     c.dirty = true;
     dirtyColliders.push_back(&c);
 }
 
 void WorldImpl::MarkDirty(BodyState& b) {
+    b.syncedAt = 0;
     if (b.dirty) return;
     b.dirty = true;
     dirtyBodies.push_back(&b);

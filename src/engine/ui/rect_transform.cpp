@@ -81,6 +81,7 @@ void RectTransform::SetLayoutResult(const Rect& rect, const glm::mat3& toCanvas,
 }
 
 Rect RectTransform::CanvasBounds() const {
+    LayOutPendingUi();
     const glm::vec2 corners[4] = {m_rect.min, {m_rect.max.x, m_rect.min.y}, m_rect.max, {m_rect.min.x, m_rect.max.y}};
     Rect b{glm::vec2(1e30f), glm::vec2(-1e30f)};
     for (auto c : corners) {
@@ -100,11 +101,13 @@ Rect RectTransform::ScreenRect() const {
 }
 
 glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
+    LayOutPendingUi();
     const glm::vec2 c = UiApply(m_toCanvas, local);
     return {c.x * m_pixelsPerUnit, m_screenHeight - c.y * m_pixelsPerUnit};
 }
 
 bool RectTransform::ScreenToLocal(glm::vec2 screen, glm::vec2* local) const {
+    LayOutPendingUi();
     if (!m_laidOut || m_pixelsPerUnit <= 0.f) return false;
     const float det = glm::determinant(m_toCanvas);
     if (std::fabs(det) < 1e-12f) return false;

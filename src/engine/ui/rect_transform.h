@@ -15,6 +15,17 @@
 
 namespace engine {
 
+class UiSystem;
+namespace ui_detail {
+// A UI system whose frame-start layout was left for whoever needs it (nothing hit-tested).
+extern UiSystem* g_layoutPending;
+void LayOutPending();
+}  // namespace ui_detail
+// Lays the UI out now if this frame's layout was put off: every read of a layout result calls it.
+inline void LayOutPendingUi() {
+    if (ui_detail::g_layoutPending) ui_detail::LayOutPending();
+}
+
 struct Rect {
     glm::vec2 min{0.f};
     glm::vec2 max{0.f};
@@ -67,16 +78,28 @@ public:
     // (no effects, no rotation): what scroll views and layout groups reason with.
     Rect RectInParent(const Rect& parentRect) const;
 
-    // Results of the UI system's last layout pass.
-    Rect GetRect() const { return m_rect; }                      // local space, around the pivot
-    const glm::mat3& LocalToCanvas() const { return m_toCanvas; }
-    Rect CanvasBounds() const;                                   // canvas units, axis-aligned
-    Rect ScreenRect() const;                                     // window pixels, top-left origin
-    float PixelsPerUnit() const { return m_pixelsPerUnit; }      // canvas scale factor
+    // Results of the UI system's layout pass (this frame's: a put-off layout is done first).
+    Rect GetRect() const {  // local space, around the pivot
+        LayOutPendingUi();
+        return m_rect;
+    }
+    const glm::mat3& LocalToCanvas() const {
+        LayOutPendingUi();
+        return m_toCanvas;
+    }
+    Rect CanvasBounds() const;  // canvas units, axis-aligned
+    Rect ScreenRect() const;    // window pixels, top-left origin
+    float PixelsPerUnit() const {  // canvas scale factor
+        LayOutPendingUi();
+        return m_pixelsPerUnit;
+    }
     glm::vec2 LocalToScreen(glm::vec2 local) const;
     // False when the element has not been laid out or is degenerate.
     bool ScreenToLocal(glm::vec2 screen, glm::vec2* local) const;
-    bool LaidOut() const { return m_laidOut; }
+    bool LaidOut() const {
+        LayOutPendingUi();
+        return m_laidOut;
+    }
 
     void SetEffect(const void* owner, const UiVisual& v);
     void ClearEffect(const void* owner);

@@ -15,6 +15,14 @@
 #include <cmath>
 
 namespace engine {
+
+namespace ui_detail {
+UiSystem* g_layoutPending = nullptr;
+void LayOutPending() {
+    if (UiSystem* ui = g_layoutPending) ui->Layout();
+}
+}  // namespace ui_detail
+
 namespace {
 
 enum HandlerKind { kPress = 0, kDrag = 1, kScroll = 2 };
@@ -34,6 +42,7 @@ UiSystem::UiSystem(InputState* input) : m_input(input ? input : &Input::State())
 }
 
 UiSystem::~UiSystem() {
+    if (ui_detail::g_layoutPending == this) ui_detail::g_layoutPending = nullptr;
     // Its engine may be gone already (then so is everything it would unhook from).
     if (Context* e = Context::TryGet()) {
         if (e->Find<UiSystem>() == this) e->Provide<UiSystem>(nullptr);
@@ -53,6 +62,7 @@ glm::ivec2 UiSystem::ScreenSize() const { return m_screen ? *m_screen : m_input-
 // --- layout ---
 
 void UiSystem::Layout() {
+    if (ui_detail::g_layoutPending == this) ui_detail::g_layoutPending = nullptr;
     m_elements.clear();
     const glm::ivec2 screen = ScreenSize();
     m_screenH = float(screen.y);
@@ -156,6 +166,7 @@ const UiDrawList& UiSystem::BuildDrawList(glm::ivec2 screenSizePx) {
 // --- pointers ---
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPos) const {
+    LayOutPendingUi();
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         const Element& e = *it;
         if (!e.raycast) continue;
@@ -196,8 +207,16 @@ bool UiSystem::IsPointerCaptured(int pointerId) const {
 }
 
 void UiSystem::FrameStart() {
+    const std::vector<PointerState>& pointers = m_input->Pointers();
+    const glm::vec2 wheel = m_input->MouseScrollDelta();
+    if (pointers.empty() && m_tracks.empty() && wheel == glm::vec2(0.f)) {
+        // Nothing to hit-test: whoever reads a layout result first this frame lays it out.
+        if (ui_detail::g_layoutPending && ui_detail::g_layoutPending != this) ui_detail::g_layoutPending->Layout();
+        ui_detail::g_layoutPending = this;
+        return;
+    }
     Layout();
-    ProcessPointers(m_input->Pointers(), m_input->MouseScrollDelta(), m_input->MousePosition());
+    ProcessPointers(pointers, wheel, m_input->MousePosition());
 }
 
 void UiSystem::ProcessPointers(const std::vector<PointerState>& pointers, glm::vec2 wheel, glm::vec2 mousePos) {

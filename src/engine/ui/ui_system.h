@@ -1,7 +1,9 @@
 #pragma once
 // The UI service: each frame it lays out every enabled canvas, sends pointer events (mouse and
 // every finger on its own) to the elements under them, and builds the UiDrawList the renderer
-// draws over the 3D frame.
+// draws over the 3D frame. A frame with no pointer to hit-test puts its layout off until
+// something needs it (drawing, a read of a layout result, a hit test), so headless frames and
+// frames nobody touches lay out at most once, and not at all when nothing asks.
 //
 // Draw order: canvases by sort order; inside a canvas, hierarchy order (a parent before its
 // children, earlier siblings before later ones). Hit testing walks the same list backwards, so
@@ -51,9 +53,11 @@ public:
     const UiDrawList& BuildDrawList(glm::ivec2 screenSizePx) override;
     const UiDrawList& DrawList() const { return m_list; }
 
-    // Lays every canvas out for the current screen size (done by FrameStart and BuildDrawList;
-    // tests call it after changing a layout).
+    // Lays every canvas out for the current screen size (done by FrameStart or on demand, and by
+    // BuildDrawList; tests call it after changing a layout).
     void Layout();
+    // Whether this frame's layout is still to be done.
+    bool LayoutPending() const { return ui_detail::g_layoutPending == this; }
     // Handles these pointers as they are this frame (what FrameStart does with the input state).
     void ProcessPointers(const std::vector<PointerState>& pointers, glm::vec2 wheel = glm::vec2(0.f),
                          glm::vec2 mousePosition = glm::vec2(0.f));
@@ -75,8 +79,11 @@ public:
         bool raycast;
         std::optional<glm::ivec4> clip;
     };
-    // The drawable elements of the last layout, in draw order.
-    const std::vector<Element>& Elements() const { return m_elements; }
+    // The drawable elements of this frame's layout, in draw order.
+    const std::vector<Element>& Elements() const {
+        LayOutPendingUi();
+        return m_elements;
+    }
 
 private:
     struct Track {
