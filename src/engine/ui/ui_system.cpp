@@ -18,8 +18,20 @@ namespace engine {
 
 namespace ui_detail {
 UiSystem* g_layoutPending = nullptr;
+namespace {
+long long g_pendingFrame = -1;  // the frame that put it off: a UI taken out of the loop lays out no more
+long long FrameNow() {
+    Context* c = Context::TryGet();
+    return c ? c->GetClock().FrameCount() : -1;
+}
+}  // namespace
 void LayOutPending() {
-    if (UiSystem* ui = g_layoutPending) ui->Layout();
+    UiSystem* ui = g_layoutPending;
+    if (!ui) return;
+    if (FrameNow() == g_pendingFrame)
+        ui->Layout();
+    else
+        g_layoutPending = nullptr;
 }
 }  // namespace ui_detail
 
@@ -55,6 +67,10 @@ UiSystem::~UiSystem() {
 UiSystem* UiSystem::Current() {
     Context* e = Context::TryGet();
     return e ? e->Find<UiSystem>() : nullptr;
+}
+
+bool UiSystem::LayoutPending() const {
+    return ui_detail::g_layoutPending == this && ui_detail::FrameNow() == ui_detail::g_pendingFrame;
 }
 
 glm::ivec2 UiSystem::ScreenSize() const { return m_screen ? *m_screen : m_input->ScreenSize(); }
@@ -211,8 +227,9 @@ void UiSystem::FrameStart() {
     const glm::vec2 wheel = m_input->MouseScrollDelta();
     if (pointers.empty() && m_tracks.empty() && wheel == glm::vec2(0.f)) {
         // Nothing to hit-test: whoever reads a layout result first this frame lays it out.
-        if (ui_detail::g_layoutPending && ui_detail::g_layoutPending != this) ui_detail::g_layoutPending->Layout();
+        if (ui_detail::g_layoutPending && ui_detail::g_layoutPending != this) ui_detail::LayOutPending();
         ui_detail::g_layoutPending = this;
+        ui_detail::g_pendingFrame = ui_detail::FrameNow();
         return;
     }
     Layout();

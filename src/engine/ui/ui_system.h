@@ -57,7 +57,7 @@ public:
     // BuildDrawList; tests call it after changing a layout).
     void Layout();
     // Whether this frame's layout is still to be done.
-    bool LayoutPending() const { return ui_detail::g_layoutPending == this; }
+    bool LayoutPending() const;
     // Handles these pointers as they are this frame (what FrameStart does with the input state).
     void ProcessPointers(const std::vector<PointerState>& pointers, glm::vec2 wheel = glm::vec2(0.f),
                          glm::vec2 mousePosition = glm::vec2(0.f));
