@@ -140,12 +140,37 @@ TEST_F(RenderTest, QualityLevelsDifferInCost) {
         RunFrames(1);
         const RenderStats& s = m_renderer->Stats();
         pixels[level] = s.sceneWidth * s.sceneHeight;
-        EXPECT_EQ(s.msaaSamples, level == 0 ? 0 : std::min(level == 1 ? 2 : 4, 4));
+        // High smooths edges in the final copy instead of multisampling.
+        EXPECT_EQ(s.msaaSamples, level == 1 ? 2 : 0);
+        EXPECT_EQ(s.edgeSmoothing, level == 2);
         EXPECT_EQ(s.shadowMap, level == 2);
     }
     EXPECT_EQ(pixels[2], 400 * 300);
     EXPECT_LT(pixels[0], pixels[1]);
     EXPECT_LT(pixels[1], pixels[2]);
+}
+
+TEST_F(RenderTest, HighSmoothsHardEdgesAndLeavesFlatAreasAlone) {
+    Open(320, 240);
+    QualitySettings::SetLevel(2);
+    RenderSettings::Get().fog = false;
+    // A white slab turned 30 degrees on black: drawn unfiltered every pixel would be 0 or 1.
+    auto white = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1.f));
+    Prop(Shapes::Box({2.f, 2.f, 0.2f}), white, {0.f, 0.f, 6.f})->transform().SetEulerAngles({0.f, 0.f, 30.f});
+    Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0.f, 0.f, 0.f, 1.f};
+    RunFrames(1);
+    const Picture p = Grab();
+    int between = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (const float l = p.Luma(x, y); l > 0.1f && l < 0.9f) ++between;
+    // The slab's outline is about 4 x 70 px; most of its stair-steps get blended.
+    EXPECT_GT(between, 150) << "edges left hard";
+    EXPECT_LT(between, 1200) << "smoothing spread past the edges";
+    EXPECT_FLOAT_EQ(p.Luma(p.width / 2, p.height / 2), 1.f) << "the slab's flat middle is untouched";
+    EXPECT_FLOAT_EQ(p.Luma(4, 4), 0.f) << "so is the empty background";
 }
 
 TEST_F(RenderTest, ShadersCompileAsDesktopAndEsGlsl) {

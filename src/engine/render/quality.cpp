@@ -7,9 +7,11 @@
 namespace engine {
 namespace {
 constexpr QualityProfile kProfiles[QualitySettings::kLevels] = {
-    {"Low", 0.6f, 0, false, 0, 0.35f, false},
-    {"Medium", 0.85f, 2, false, 0, 0.7f, true},
-    {"High", 1.f, 4, true, 2048, 1.f, true},
+    {"Low", 0.6f, 0, false, 0, 0.35f, false, false},
+    {"Medium", 0.85f, 2, false, 0, 0.7f, true, false},
+    // No MSAA on high: a software GL shades every fragment of a multisampled target, hidden or
+    // not (no early depth rejection), which doubled the frame; the edge smoothing costs one pass.
+    {"High", 1.f, 0, true, 2048, 1.f, true, true},
 };
 }  // namespace
 

@@ -12,6 +12,7 @@ struct QualityProfile {
     int shadowMapSize;     // texels per side
     float particleBudget;  // share of each particle system's maximum that may live
     bool specular;         // highlights on lit materials
+    bool edgeSmoothing;    // anti-aliasing in the final copy, from the picture's own contrast
 };
 
 class QualitySettings {

@@ -17,6 +17,7 @@ struct RenderStats {
     int sceneWidth = 0;   // the 3D scene's resolution (window size times the render scale)
     int sceneHeight = 0;
     int msaaSamples = 0;
+    bool edgeSmoothing = false;  // anti-aliased in the final copy instead of by MSAA
     bool shadowMap = false;      // meshes and textures sent to the GPU this frame (0 after Prewarm)
     double gatherMs = 0;  // CPU: culling, sorting, batching, particle packing
     double submitMs = 0;  // CPU: GL calls (with a software GL this includes its vertex work)

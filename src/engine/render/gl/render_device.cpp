@@ -33,6 +33,7 @@ RenderDevice::~RenderDevice() {
     glDeleteVertexArrays(3, vaos);
     const GLuint bufs[] = {m_instanceVbo, m_particleVbo, m_uiVbo, m_uiIbo};
     glDeleteBuffers(4, bufs);
+    if (m_skyRidges) glDeleteTextures(1, &m_skyRidges);
     m_cache.reset();
 }
 
@@ -69,6 +70,7 @@ bool RenderDevice::Init(Dialect dialect, std::string* error) {
     glBindVertexArray(0);
 
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    BuildSkyRidges();
     m_particleAtlas = MakeParticleAtlas();
     m_cache->Texture(m_particleAtlas, TextureUse::Ui);
     return true;

@@ -92,6 +92,7 @@ private:
     void DrawBatches(CameraFrame& cf, const std::vector<DrawBatch>& batches, bool transparent, RenderStats& stats);
     void SetMeshUniforms(GlProgram& p, const CameraFrame& cf, const RenderSettings& rs, const QualityProfile& q);
     void DrawSky(const CameraFrame& cf, const RenderSettings& rs, RenderStats& stats);
+    void BuildSkyRidges();
     void PackParticles(CameraFrame& cf, bool warm);
     void DrawParticles(const CameraFrame& cf, const RenderSettings& rs, RenderStats& stats);
     void PostPass(glm::ivec2 drawableSize, GLuint finalFbo, RenderStats& stats);
@@ -106,6 +107,7 @@ private:
     ColorTarget m_blurA, m_blurB;
     ShadowMap m_shadow;
     GLuint m_emptyVao = 0;
+    GLuint m_skyRidges = 0;  // the mountain rings' heights by azimuth, drawn once at Init
     GLuint m_instanceVbo = 0;
     GLuint m_particleVao = 0, m_particleVbo = 0;
     GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;

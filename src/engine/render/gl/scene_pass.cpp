@@ -7,6 +7,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
 
+#include <algorithm>
+
 namespace engine::gl {
 
 void RenderDevice::ShadowPass(RenderStats& stats) {
@@ -138,6 +140,35 @@ void RenderDevice::CameraPass(CameraFrame& cf, const RenderSettings& rs, const Q
     glFrontFace(GL_CW);
 }
 
+void RenderDevice::BuildSkyRidges() {
+    // The mountains' outline costs two noise sums a pixel; as a table it is one texture read, and
+    // the same GPU computes it, so the outline stays as it was.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int width = std::min(4096, std::max(1024, static_cast<int>(maxSize)));
+    glGenTextures(1, &m_skyRidges);
+    glBindTexture(GL_TEXTURE_2D, m_skyRidges);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);  // round the horizon
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_skyRidges, 0);
+    glViewport(0, 0, width, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    Program(ProgramId::SkyRidges).Use();
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+}
+
 void RenderDevice::DrawSky(const CameraFrame& cf, const RenderSettings& rs, RenderStats& stats) {
     const Material& m = *rs.skybox;
     GlProgram& p = Program(ProgramId::Sky);
@@ -162,6 +193,10 @@ void RenderDevice::DrawSky(const CameraFrame& cf, const RenderSettings& rs, Rend
     Context* c = Context::TryGet();
     const double t = c ? c->GetClock().GameTime() : 0.0;
     p.Set("u_cloudOffset", static_cast<float>(std::fmod(t * m.GetFloat("_CloudSpeed", 0.01f), 1000.0)));
+    p.Set("u_ridges", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_skyRidges);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -1,5 +1,6 @@
 // Upscale with the focus blur, then the UI on top, in window pixels.
 #include "engine/render/gl/render_device.h"
+#include "engine/render/quality.h"
 
 #include <algorithm>
 
@@ -12,13 +13,17 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(m_emptyVao);
     glActiveTexture(GL_TEXTURE0);
+    const bool smooth = QualitySettings::Current().edgeSmoothing;
+    stats.edgeSmoothing = smooth;
+    const glm::vec2 sceneTexel = 1.f / glm::vec2(m_sceneSize);
     if (!m_blurOn || m_warm) {
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         const glm::ivec2 vp = Scaled(drawable);
         glViewport(0, 0, vp.x, vp.y);
-        GlProgram& p = Program(ProgramId::Copy);
+        GlProgram& p = Program(smooth ? ProgramId::CopySmoothed : ProgramId::Copy);
         p.Use();
         p.Set("u_src", 0);
+        if (smooth) p.Set("u_texel", sceneTexel);
         glBindTexture(GL_TEXTURE_2D, m_scene.Texture());
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -53,8 +58,9 @@ void RenderDevice::PostPass(glm::ivec2 drawable, GLuint finalFbo, RenderStats& s
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     const glm::ivec2 vp = Scaled(drawable);
     glViewport(0, 0, vp.x, vp.y);
-    GlProgram& p = Program(ProgramId::FocusComposite);
+    GlProgram& p = Program(smooth ? ProgramId::FocusCompositeSmoothed : ProgramId::FocusComposite);
     p.Use();
+    if (smooth) p.Set("u_texel", sceneTexel);
     p.Set("u_sharp", 0);
     p.Set("u_blurred", 1);
     p.Set("u_center", m_blur.center);

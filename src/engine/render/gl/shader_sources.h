@@ -18,11 +18,14 @@ enum class ProgramId {
     Unlit,
     Depth,
     Sky,
+    SkyRidges,
     Particles,
     Copy,
     Blur,
     FocusComposite,
     Ui,
+    CopySmoothed,
+    FocusCompositeSmoothed,
     Count
 };
 

@@ -128,23 +128,9 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
-const char* const kSkyFs = R"(
-in vec2 v_uv;
-uniform mat4 u_invViewProj;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-uniform vec3 u_mountain;
-uniform vec3 u_cloud;
-uniform vec3 u_sunDir;
-uniform vec3 u_sunColor;
-uniform vec3 u_fogColor;
-uniform float u_fogAmount;
-uniform float u_rotation;
-uniform float u_cloudCover;
-uniform float u_mountainHeight;
-uniform float u_cloudOffset;
-out vec4 o_color;
+// The sky's noise, shared by the sky and the table of its mountain ridges (goes in as their
+// defines, ahead of the body).
+const char* const kSkyNoise = R"(
 float Hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -167,10 +153,46 @@ float Fbm(vec2 p) {
     }
     return v;
 }
-// Height of a mountain ring in radians at this azimuth; sampled on a circle so it has no seam.
+)";
+
+// The two mountain rings' heights (0..1) by azimuth, one texel per step round the horizon, each
+// split over two 8-bit channels (high, low). Drawn once: they depend on nothing but the azimuth.
+const char* const kSkyRidgesFs = R"(
+in vec2 v_uv;
+out vec4 o_color;
+// Sampled on a circle so the ring has no seam.
 float Ridge(vec2 around, float scale, float seed) {
     return Fbm(around * scale + vec2(seed, seed * 1.3));
 }
+vec2 Split(float v) {
+    float hi = floor(v * 255.0) / 255.0;
+    return vec2(hi, (v - hi) * 255.0);
+}
+void main() {
+    float az = (v_uv.x - 0.5) * 6.28318530718;
+    vec2 around = vec2(cos(az), sin(az));
+    o_color = vec4(Split(Ridge(around, 2.2, 3.0)), Split(Ridge(around, 4.5, 11.0)));
+}
+)";
+
+const char* const kSkyFs = R"(
+in vec2 v_uv;
+uniform mat4 u_invViewProj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_mountain;
+uniform vec3 u_cloud;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec3 u_fogColor;
+uniform float u_fogAmount;
+uniform float u_rotation;
+uniform float u_cloudCover;
+uniform float u_mountainHeight;
+uniform float u_cloudOffset;
+uniform sampler2D u_ridges;
+out vec4 o_color;
 void main() {
     vec4 w = u_invViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
     vec3 view = normalize(w.xyz / w.w);
@@ -190,9 +212,9 @@ void main() {
     col += u_sunColor * (pow(sd, 800.0) * 3.0 + pow(sd, 10.0) * 0.18);
     float elev = asin(clamp(y, -1.0, 1.0));
     float az = atan(dir.z, dir.x);
-    vec2 around = vec2(cos(az), sin(az));
-    float far = u_mountainHeight * (0.45 + 0.9 * Ridge(around, 2.2, 3.0));
-    float near = u_mountainHeight * (0.1 + 0.7 * Ridge(around, 4.5, 11.0));
+    vec4 ridge = texture(u_ridges, vec2(az * 0.159154943092 + 0.5, 0.5));
+    float far = u_mountainHeight * (0.45 + 0.9 * (ridge.x + ridge.y / 255.0));
+    float near = u_mountainHeight * (0.1 + 0.7 * (ridge.z + ridge.w / 255.0));
     if (elev < far) col = mix(u_mountain, u_horizon, 0.45 + 0.25 * clamp(elev / max(far, 1e-3), 0.0, 1.0));
     if (elev < near) col = mix(u_mountain * 0.8, u_horizon, 0.2 + 0.2 * clamp(elev / max(near, 1e-3), 0.0, 1.0));
     if (y < 0.0) col = mix(col, u_ground, smoothstep(0.0, 0.1, -y));
@@ -206,7 +228,8 @@ extern const ShaderSource kSceneSources[] = {
     {"lit_shadowed", kMeshVs, kLitFs, "#define SHADOWS 1\n"},
     {"unlit", kMeshVs, kUnlitFs, ""},
     {"depth", kDepthVs, kDepthFs, ""},
-    {"sky", kFullscreenVs, kSkyFs, ""},
+    {"sky", kFullscreenVs, kSkyFs, kSkyNoise},
+    {"sky_ridges", kFullscreenVs, kSkyRidgesFs, kSkyNoise},
 };
 
 }  // namespace engine::gl

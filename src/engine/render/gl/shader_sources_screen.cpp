@@ -70,11 +70,50 @@ void main() {
 }
 )";
 
+// Edge smoothing for the final copy: where the luma contrast round a pixel marks an edge, blend
+// along the edge (across the gradient's normal) from two and four taps; flat or low-contrast areas
+// and texture detail below the threshold pass through untouched. Goes in as the smoothed
+// programs' defines, ahead of the body that calls it.
+const char* const kEdgeSmoothing = R"(
+#define EDGE_SMOOTHING 1
+uniform vec2 u_texel;
+float EdgeLuma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 SmoothEdges(sampler2D src, vec2 uv, vec3 centre) {
+    // The four diagonal neighbours unfiltered: a software GL fetches them at a fraction of the
+    // cost of a filtered read.
+    ivec2 top = textureSize(src, 0) - 1;
+    ivec2 at = ivec2(uv * vec2(top + 1));
+    float lc = EdgeLuma(centre);
+    float l00 = EdgeLuma(texelFetch(src, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+    float l10 = EdgeLuma(texelFetch(src, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
+    float l01 = EdgeLuma(texelFetch(src, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+    float l11 = EdgeLuma(texelFetch(src, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
+    float lo = min(lc, min(min(l00, l10), min(l01, l11)));
+    float hi = max(lc, max(max(l00, l10), max(l01, l11)));
+    // Along the edge: the luma gradient turned a quarter.
+    vec2 dir = vec2((l01 + l11) - (l00 + l10), (l00 + l01) - (l10 + l11));
+    float reduce = max((l00 + l10 + l01 + l11) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 a = 0.5 * (texture(src, uv - dir * (1.0 / 6.0)).rgb + texture(src, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(src, uv - dir * 0.5).rgb + texture(src, uv + dir * 0.5).rgb);
+    float lb = EdgeLuma(b);
+    vec3 smoothed = lb < lo || lb > hi ? a : b;
+    return hi - lo < max(0.0312, hi * 0.125) ? centre : smoothed;
+}
+)";
+
 const char* const kCopyFs = R"(
 in vec2 v_uv;
 uniform sampler2D u_src;
 out vec4 o_color;
-void main() { o_color = vec4(texture(u_src, v_uv).rgb, 1.0); }
+void main() {
+    vec3 c = texture(u_src, v_uv).rgb;
+#ifdef EDGE_SMOOTHING
+    c = SmoothEdges(u_src, v_uv, c);
+#endif
+    o_color = vec4(c, 1.0);
+}
 )";
 
 // Nine-tap Gaussian folded into five bilinear fetches along u_step.
@@ -110,6 +149,9 @@ void main() {
     float t = clamp((length(d) - u_focusSize) / max(u_falloff, 1e-4), 0.0, 1.0);
     float amount = t * t * (3.0 - 2.0 * t) * u_strength;
     vec3 sharp = texture(u_sharp, v_uv).rgb;
+#ifdef EDGE_SMOOTHING
+    sharp = SmoothEdges(u_sharp, v_uv, sharp);
+#endif
     vec3 blurred = texture(u_blurred, v_uv).rgb;
     o_color = vec4(mix(sharp, blurred, amount), 1.0);
 }
@@ -145,6 +187,8 @@ static const ShaderSource kScreenSources[] = {
     {"blur", kFullscreenVs, kBlurFs, ""},
     {"focus", kFullscreenVs, kFocusFs, ""},
     {"ui", kUiVs, kUiFs, ""},
+    {"copy_smoothed", kFullscreenVs, kCopyFs, kEdgeSmoothing},
+    {"focus_smoothed", kFullscreenVs, kFocusFs, kEdgeSmoothing},
 };
 
 const ShaderSource& Source(ProgramId id) {
