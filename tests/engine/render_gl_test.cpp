@@ -1,5 +1,6 @@
 // What the renderer draws, read back from Mesa's offscreen window: shadows, the focus blur, the
-// sky's rotation, the UI on top, quality levels, and the shaders in both GLSL dialects.
+// sky's rotation and mountains, the UI on top, quality levels and edge smoothing, and the shaders
+// in both GLSL dialects.
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/focus_blur.h"
@@ -9,6 +10,10 @@
 #include "engine/render/quality.h"
 #include "engine/render/sky.h"
 #include "support/render_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace engine;
 using namespace testing_support;
@@ -127,6 +132,38 @@ TEST_F(RenderTest, SkyRotationTurnsTheSky) {
     EXPECT_LT(back / a.rgba.size(), 0.05);
     // Sky above, bluer; towards the horizon, lighter.
     EXPECT_GT(a.Mean(0, 0, a.width, 10).b, a.Mean(0, 0, a.width, 10).r);
+}
+
+TEST_F(RenderTest, MountainOutlineRisesAndFallsRoundTheHorizon) {
+    Open(320, 240);
+    RenderSettings::Get().fog = false;
+    SkyOptions o;
+    o.cloudCover = 0.f;  // a clear sky: the outline is the only sharp change above the horizon
+    o.mountainHeight = 8.f;
+    RenderSettings::Get().skybox = MakeSkyMaterial(o);
+    GameObject::Create("Cam")->AddComponent<Camera>();  // level, the horizon across the middle
+    // Each column's outline: the first row from the top where the colour steps (the far ring's top
+    // is faint against the sky in places; then it is the near ring's).
+    auto outline = [&](float degrees) {
+        RenderSettings::Get().skybox->SetFloat("_Rotation", degrees);
+        RunFrames(1);
+        const Picture p = Grab();
+        std::vector<int> rows;
+        for (int x = 0; x < p.width; x += 4) {
+            int y = 1;
+            while (y < p.height / 2 + 4 && std::abs(p.Luma(x, y) - p.Luma(x, y - 1)) < 0.04f) ++y;
+            rows.push_back(y);
+        }
+        return rows;
+    };
+    for (float degrees : {0.f, 90.f, 180.f, 270.f}) {  // 180: looking across where the table wraps
+        SCOPED_TRACE(degrees);
+        const std::vector<int> rows = outline(degrees);
+        const auto [lo, hi] = std::minmax_element(rows.begin(), rows.end());
+        EXPECT_GT(*lo, 60) << "mountains reach no higher than 8 degrees";
+        EXPECT_LT(*hi, 120 + 2) << "and stand on the horizon";
+        EXPECT_GE(*hi - *lo, 6) << "a ridge, not a flat band";
+    }
 }
 
 TEST_F(RenderTest, QualityLevelsDifferInCost) {
