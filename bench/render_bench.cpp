@@ -42,6 +42,7 @@ struct Stage {
 
     bool Open(int w, int h) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine = std::make_unique<engine::Engine>(engine::EngineConfig{});  // the window reports its size to it
         engine::WindowConfig cfg;
         cfg.width = w;
         cfg.height = h;
@@ -52,9 +53,7 @@ struct Stage {
         opt.pace = false;
         opt.present = false;
         renderer = engine::Renderer::Create(*window, opt, &error);
-        if (!renderer) return false;
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
-        return true;
+        return renderer != nullptr;
     }
     ~Stage() {
         engine.reset();  // objects first, while GL is alive
