@@ -1,4 +1,5 @@
-// Upscale with the focus blur, then the UI on top, in window pixels.
+// The copy up to the window (edge smoothing on high) or the focus blur, then the UI on top, in
+// window pixels.
 #include "engine/render/gl/render_device.h"
 #include "engine/render/quality.h"
 
