@@ -69,3 +69,34 @@ TEST(AudioResampler, CarriesItsPlaceAcrossBuffers) {
     EXPECT_EQ(b[2], 600);
     EXPECT_EQ(b[4], 350);  // 7.5 frames in: halfway from the last frame (700) back to the first (0)
 }
+
+// Clips are kept mono when made mono; the mixer must hear them exactly as the stereo copy it used to
+// make of them.
+TEST(AudioResampler, MonoDataMixesExactlyAsItsStereoCopy) {
+    struct Case {
+        const char* what;
+        double rate, start;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"rate 1", 1.0, 0.0, false}, {"pitched up past the end", 1.7, 3.0, false},
+        {"pitched down", 0.45, 0.25, false}, {"looping across the seam", 1.3, 6.5, true},
+    };
+    std::vector<int16_t> mono, stereo;
+    for (int i = 0; i < 8; ++i) {
+        const auto v = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+        mono.push_back(v);
+        stereo.push_back(v);
+        stereo.push_back(v);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> a(24, 0.25f), b(24, 0.25f);
+        VoiceCursor ca{c.start, false}, cb{c.start, false};
+        engine::MixVoice(mono.data(), 8, 1, ca, c.rate, 0.2f, 0.9f, 0.6f, 0.3f, c.loop, a.data(), 12);
+        engine::MixVoice(stereo.data(), 8, 2, cb, c.rate, 0.2f, 0.9f, 0.6f, 0.3f, c.loop, b.data(), 12);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(ca.position, cb.position);
+        EXPECT_EQ(ca.ended, cb.ended);
+    }
+}

@@ -34,15 +34,18 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
+int16_t ToPcm16(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f)); }
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples)
     : m_name(std::move(name)), m_serial(g_nextSerial++) {
     if (channels != 1 && channels != 2) throw std::invalid_argument("audio clip " + m_name + ": 1 or 2 channels");
     if (sampleRate <= 0) throw std::invalid_argument("audio clip " + m_name + ": bad sample rate");
     auto pcm = std::make_shared<ClipPcm>();
     pcm->sampleRate = sampleRate;
     pcm->channels = channels;
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-    pcm->samples = std::move(samples);
+    const size_t n = samples.size() - samples.size() % static_cast<size_t>(channels);
+    pcm->samples.resize(n);
+    for (size_t i = 0; i < n; ++i) pcm->samples[i] = ToPcm16(samples[i]);
     m_pcm = std::move(pcm);
     m_made.store(true, std::memory_order_release);
 }
@@ -57,6 +60,13 @@ void AudioClip::MakeNow() const {
         m_pcm = made->Pcm();
         m_made.store(true, std::memory_order_release);
     });
+}
+
+std::vector<float> AudioClip::Samples() const {
+    const std::vector<int16_t>& kept = Data().samples;
+    std::vector<float> out(kept.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = FromPcm16(kept[i]);
+    return out;
 }
 
 float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(SampleRate()); }
@@ -132,7 +142,7 @@ std::unique_ptr<AudioClip> AudioClip::ParseWav(const std::string& name, const st
 }
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {
-    const auto& s = Samples();
+    const auto& s = Data().samples;
     const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -149,10 +159,7 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (float v : s) {
-        const float c = std::clamp(v, -1.f, 1.f);
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.f))));
-    }
+    for (int16_t v : s) Put16(out, static_cast<uint16_t>(v));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A sound as PCM samples in memory: made by a synthesis recipe or read from a WAV file.
-// Samples are float, interleaved when stereo; the device side converts them once when first played.
+// Made as float, kept as 16-bit (interleaved when stereo): the device mixes 16-bit data anyway, so a
+// float copy would only double the memory a clip takes.
 // A clip may also be made on first use: it has its name (and a place to point at) from the start,
 // and its samples, length and channels are made the first time any of them is asked for.
 #include <atomic>
@@ -18,15 +19,20 @@ namespace engine {
 struct ClipPcm {
     int sampleRate = 44100;
     int channels = 1;  // 1 or 2
-    std::vector<float> samples;  // frames * channels, nominally in [-1, 1]
+    std::vector<int16_t> samples;  // frames * channels, full scale 32767
     size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
+
+// The 16-bit value a float sample is kept as (clamped to [-1, 1], rounded), and back.
+int16_t ToPcm16(float v);
+inline float FromPcm16(int16_t v) { return static_cast<float>(v) / 32767.f; }
 
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
 
-    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // The samples are turned into 16-bit here (ToPcm16); the float vector is not kept.
+    AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples);
     // Made by `make` on first use, once, on whichever thread asks first (others wait for it). An
     // exception from `make` leaves the clip unmade, to be tried again by the next use.
     using Maker = std::function<std::unique_ptr<AudioClip>()>;
@@ -49,7 +55,8 @@ public:
     size_t Frames() const { return Data().Frames(); }
     // Length in seconds at normal pitch.
     float Length() const;
-    const std::vector<float>& Samples() const { return Data().samples; }
+    // The kept samples as float (a fresh vector: for checks and files, not for the frame path).
+    std::vector<float> Samples() const;
     std::shared_ptr<const ClipPcm> Pcm() const {
         Data();
         return m_pcm;

@@ -1,9 +1,9 @@
 // The SDL2_mixer backend. SDL_mixer only opens the device; the mix is ours: one music hook
 // (Mix_HookMusic) adds every voice into a float bus, applies the master headroom and the peak
-// limiter, and writes 16-bit once, so a loud fight is turned down instead of clipped. Each clip
-// becomes 16-bit stereo data the first time it plays; a voice reads it at its own rate, so pitch can
-// change while it plays. Voices live in fixed slots shared lock-free with the audio thread; nothing
-// there allocates.
+// limiter, and writes 16-bit once, so a loud fight is turned down instead of clipped. A voice reads
+// its clip's own 16-bit samples (mono or stereo) at its own rate, so pitch can change while it plays;
+// only a clip at another sample rate is resampled into a copy, once. Voices live in fixed slots
+// shared lock-free with the audio thread; nothing there allocates.
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/peak_limiter.h"
@@ -24,10 +24,18 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kBlockFrames = 1024;  // the bus is mixed in blocks of at most this many frames
 
+// What a voice reads: the clip's samples themselves, or a copy resampled to kRate. The chunk holds
+// them, so a clip destroyed while it plays rings out; when the chunk is the only holder left and no
+// slot reads it, it goes.
 struct Chunk {
-    std::weak_ptr<const ClipPcm> pcm;  // expired: the clip is gone, the chunk may go when idle
-    std::vector<int16_t> data;         // interleaved stereo
-    size_t Frames() const { return data.size() / 2; }
+    std::weak_ptr<const ClipPcm> clip;
+    std::shared_ptr<const ClipPcm> pcm;  // at kRate
+    bool own = false;                    // pcm is the clip's own samples, not a copy
+    // The clip is still alive (someone besides this chunk holds its samples).
+    bool ClipAlive() const { return clip.use_count() > (own ? 1 : 0); }
+    const int16_t* Data() const { return pcm->samples.data(); }
+    size_t Frames() const { return pcm->Frames(); }
+    int Channels() const { return pcm->channels; }
 };
 
 // Slot states. Free -> Playing by the main thread; Playing -> Stopping by the main thread;
@@ -152,8 +160,8 @@ private:
         const float toR = state == kStopping ? 0.f : s.gainR.load(std::memory_order_relaxed);
         VoiceCursor c{s.cursor, false};
         if (state == kPlaying || !s.paused.load(std::memory_order_relaxed))
-            MixVoice(s.chunk->data.data(), s.chunk->Frames(), c, s.rate.load(std::memory_order_relaxed), s.curL,
-                     s.curR, toL, toR, s.loop.load(std::memory_order_relaxed), m_mix.data(), frames);
+            MixVoice(s.chunk->Data(), s.chunk->Frames(), s.chunk->Channels(), c, s.rate.load(std::memory_order_relaxed),
+                     s.curL, s.curR, toL, toR, s.loop.load(std::memory_order_relaxed), m_mix.data(), frames);
         s.cursor = c.position;
         s.curL = toL;
         s.curR = toR;
@@ -179,33 +187,40 @@ private:
         if (auto it = m_chunks.find(clip.Serial()); it != m_chunks.end()) return it->second.get();
         auto c = std::make_unique<Chunk>();
         auto pcm = clip.Pcm();
-        c->pcm = pcm;
-        const size_t inFrames = pcm->Frames();
-        const double step = static_cast<double>(pcm->sampleRate) / kRate;
-        const size_t outFrames = static_cast<size_t>(std::floor(static_cast<double>(inFrames) / step));
-        c->data.resize(outFrames * 2);
-        const int chs = pcm->channels;
+        c->clip = pcm;
+        c->own = pcm->sampleRate == kRate;
+        c->pcm = c->own ? pcm : Resampled(*pcm);
+        return m_chunks.emplace(clip.Serial(), std::move(c)).first->second.get();
+    }
+
+    // Linear resampling to kRate, for loaded WAVs; synthesized clips are at kRate already.
+    static std::shared_ptr<const ClipPcm> Resampled(const ClipPcm& in) {
+        auto out = std::make_shared<ClipPcm>();
+        out->sampleRate = kRate;
+        out->channels = in.channels;
+        const size_t inFrames = in.Frames();
+        const double step = static_cast<double>(in.sampleRate) / kRate;
+        const size_t outFrames = inFrames == 0 ? 0 : static_cast<size_t>(std::floor(static_cast<double>(inFrames) / step));
+        const int chs = in.channels;
+        out->samples.resize(outFrames * static_cast<size_t>(chs));
         for (size_t i = 0; i < outFrames; ++i) {
-            // Linear resampling only matters for loaded WAVs; synthesized clips are at kRate already.
             const double pos = static_cast<double>(i) * step;
             const size_t a = static_cast<size_t>(pos);
             const size_t b = std::min(a + 1, inFrames - 1);
             const float f = static_cast<float>(pos - static_cast<double>(a));
-            for (int k = 0; k < 2; ++k) {
-                const int src = std::min(k, chs - 1);
-                const float va = pcm->samples[a * chs + src];
-                const float vb = pcm->samples[b * chs + src];
-                const float v = std::clamp(va + (vb - va) * f, -1.f, 1.f);
-                c->data[2 * i + k] = static_cast<int16_t>(std::lround(v * 32767.f));
+            for (int k = 0; k < chs; ++k) {
+                const float va = FromPcm16(in.samples[a * chs + k]);
+                const float vb = FromPcm16(in.samples[b * chs + k]);
+                out->samples[i * chs + k] = ToPcm16(va + (vb - va) * f);
             }
         }
-        return m_chunks.emplace(clip.Serial(), std::move(c)).first->second.get();
+        return out;
     }
 
     void DropUnusedChunks() {
         for (auto it = m_chunks.begin(); it != m_chunks.end();) {
             const Chunk* c = it->second.get();
-            bool used = !it->second->pcm.expired();
+            bool used = c->ClipAlive();
             for (const Slot& s : m_slots) {
                 if (used) break;
                 used = s.state.load(std::memory_order_acquire) != kFree && s.chunk == c;

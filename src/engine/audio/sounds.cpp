@@ -27,7 +27,7 @@ struct CutShort : std::runtime_error {
     CutShort() : std::runtime_error("cut short by the exit") {}
 };
 
-// A cached clip: this header, then `values` floats exactly as synthesised. The sum covers the
+// A cached clip: this header, then `values` floats (the clip's kept 16-bit samples). The sum covers the
 // samples, so a file damaged past its header is made again instead of played as noise.
 struct CacheHeader {
     char magic[8];
@@ -241,11 +241,12 @@ void Sounds::WriteCached(const std::filesystem::path& dir, const AudioClip& clip
         h.key = key;
         h.sampleRate = static_cast<uint32_t>(clip.SampleRate());
         h.channels = static_cast<uint32_t>(clip.Channels());
-        h.values = clip.Samples().size();
-        h.sum = SampleSum(clip.Samples());
+        const std::vector<float> samples = clip.Samples();  // a float copy of the kept 16-bit samples
+        h.values = samples.size();
+        h.sum = SampleSum(samples);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(clip.Samples().data()),
-                  static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
+        out.write(reinterpret_cast<const char*>(samples.data()),
+                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
         if (!out) {
             Log::Warning("audio: cannot write the sound cache {}", tmp);
             out.close();

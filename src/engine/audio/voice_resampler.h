@@ -26,5 +26,8 @@ namespace engine {
 // `cursor.ended`.
 void MixVoice(const int16_t* data, size_t dataFrames, VoiceCursor& cursor, double rate, float gainL0, float gainR0,
               float gainL1, float gainR1, bool loop, float* mix, int frames);
+// The same for `channels` 1 (mono data, heard the same on both sides, as if copied to stereo) or 2.
+void MixVoice(const int16_t* data, size_t dataFrames, int channels, VoiceCursor& cursor, double rate, float gainL0,
+              float gainR0, float gainL1, float gainR1, bool loop, float* mix, int frames);
 
 }  // namespace engine

@@ -270,12 +270,21 @@ Rendered RenderScore(Params& p) {
     };
     // Helpers take tracks off a counter and render them; this thread mixes them in track order as
     // they are done, so the sum (and so every sample) is the same whatever the threads do.
+    // A helper starts a track only while it is at most `window` tracks ahead of the mix, so no more
+    // than that many whole-length track buffers are alive at once.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t window = threads;
     std::vector<std::vector<float>> done(plans.size());
     std::mutex lock;
     std::condition_variable ready;
     std::atomic<size_t> next{0};
+    size_t mixed = 0;  // under `lock`
     auto work = [&] {
         for (size_t i; (i = next++) < plans.size();) {
+            {
+                std::unique_lock g(lock);
+                ready.wait(g, [&] { return i < mixed + window; });
+            }
             std::vector<float> mono(total);
             renderTrack(i, mono);
             std::lock_guard g(lock);
@@ -283,7 +292,6 @@ Rendered RenderScore(Params& p) {
             ready.notify_all();
         }
     };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     const size_t helpers = plans.empty() ? 0 : std::min(plans.size(), threads) - 1;
     std::vector<std::thread> workers;
     for (size_t k = 0; k < helpers; ++k) workers.emplace_back(work);
@@ -291,17 +299,19 @@ Rendered RenderScore(Params& p) {
         // An exit: the helpers leave their tracks too, and what is left is thrown away.
         if (StopRequested()) break;
         std::vector<float> mono;
-        {
+        if (helpers == 0) {
+            mono.assign(total, 0.f);
+            renderTrack(i, mono);
+        } else {
             std::unique_lock g(lock);
-            if (helpers == 0 && done[i].empty()) {
-                g.unlock();
-                work();
-                g.lock();
-            }
             ready.wait(g, [&] { return !done[i].empty(); });
             mono = std::move(done[i]);
         }
         mixTrack(plans[i], mono);
+        mono = {};
+        std::lock_guard g(lock);
+        ++mixed;
+        ready.notify_all();
     }
     for (auto& w : workers) w.join();
     if (StopRequested()) return {2, {}};
@@ -318,7 +328,9 @@ Rendered RenderScore(Params& p) {
     OnePole dampL, dampR;
     dampL.SetCutoff(delayDamp);
     dampR.SetCutoff(delayDamp);
-    std::vector<float> out(frames * 2);
+    // The wet signal is added into the dry buffer in place: each frame's dry value is read once, by
+    // the pass that keeps it, and a second whole-length buffer is never needed.
+    std::vector<float>& out = dry;
     auto process = [&](size_t i, bool keep) {
         float l = 0.f, r = 0.f;
         // Ping-pong: the send enters on the left, each echo crosses to the other side.
@@ -329,8 +341,8 @@ Rendered RenderScore(Params& p) {
         r += er;
         reverb.Process(reverbSend[i] + (el + er) * 0.3f, l, r);
         if (keep) {
-            out[2 * i] = dry[2 * i] + l;
-            out[2 * i + 1] = dry[2 * i + 1] + r;
+            out[2 * i] += l;
+            out[2 * i + 1] += r;
         }
     };
     if (loop) {
