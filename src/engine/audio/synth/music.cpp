@@ -151,6 +151,10 @@ void AroundLoop(size_t frames, size_t warm, F&& process) {
 }  // namespace
 
 Rendered RenderScore(Params& p) {
+    // One score at a time (each already renders its tracks on up to four threads): two at once, say
+    // the preload's and a scene's, would hold both sets of whole-length buffers.
+    static std::mutex oneAtATime;
+    std::lock_guard scoreLock(oneAtATime);
     const float bpm = std::clamp(p.F("bpm", 120.f), 30.f, 300.f);
     const int beatsPerBar = std::max(1, p.I("beats_per_bar", 4));
     const int stepsPerBeat = std::max(1, p.I("steps_per_beat", 4));
@@ -270,10 +274,11 @@ Rendered RenderScore(Params& p) {
     };
     // Helpers take tracks off a counter and render them; this thread mixes them in track order as
     // they are done, so the sum (and so every sample) is the same whatever the threads do.
-    // A helper starts a track only while it is at most `window` tracks ahead of the mix, so no more
-    // than that many whole-length track buffers are alive at once.
+    // A helper starts a track only while it is fewer than `window` tracks ahead of the mix, so no
+    // more than that many whole-length track buffers are alive at once.
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    const size_t window = threads;
+    const size_t helpers = plans.empty() ? 0 : std::min(plans.size(), threads) - 1;
+    const size_t window = std::max<size_t>(1, helpers);
     std::vector<std::vector<float>> done(plans.size());
     std::mutex lock;
     std::condition_variable ready;
@@ -292,7 +297,6 @@ Rendered RenderScore(Params& p) {
             ready.notify_all();
         }
     };
-    const size_t helpers = plans.empty() ? 0 : std::min(plans.size(), threads) - 1;
     std::vector<std::thread> workers;
     for (size_t k = 0; k < helpers; ++k) workers.emplace_back(work);
     for (size_t i = 0; i < plans.size(); ++i) {
