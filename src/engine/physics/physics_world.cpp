@@ -80,8 +80,20 @@ int PhysicsWorld::SimulatedObjectCount() {
 
 // ---- WorldImpl: set-up ----
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms each (about 4.4 MB, all
+// touched when the pool is made); a busy fight keeps a few hundred. Beyond the pool Bullet takes
+// from the heap, with the same results.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 WorldImpl::WorldImpl(Context& e)
-    : engine(&e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
+    : engine(&e), config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects only move when we move them, and then we update their boxes ourselves.
