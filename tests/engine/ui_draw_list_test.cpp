@@ -19,10 +19,7 @@ RectTransform* At(GameObject* parent, const char* name, glm::vec2 pos, glm::vec2
     return rt;
 }
 
-glm::u8vec4 Pixel(const Texture& t, int x, int y) {
-    const uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
+glm::u8vec4 Pixel(const Texture& t, int x, int y) { return t.At(x, y); }
 
 }  // namespace
 

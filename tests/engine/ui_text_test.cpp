@@ -30,7 +30,7 @@ int InkUnder(const GlyphQuad& q) {
     const int x1 = int(q.uv.z * float(a.width) + 0.5f), y1 = int(q.uv.w * float(a.height) + 0.5f);
     int sum = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) sum += a.rgba[(size_t(y) * size_t(a.width) + size_t(x)) * 4 + 3];
+        for (int x = x0; x < x1; ++x) sum += a.At(x, y).a;
     return sum;
 }
 

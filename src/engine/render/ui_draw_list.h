@@ -12,15 +12,29 @@
 namespace engine {
 
 // An RGBA8 image owned on the CPU side. The renderer uploads it (again when `version` changes)
-// and keeps its GPU name in `gpuHandle`.
+// and keeps its GPU name in `gpuHandle`. An alpha-only image (the glyph atlas) keeps one byte a
+// texel and reads as white with that alpha.
 struct Texture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+    std::vector<uint8_t> rgba;  // width * height * BytesPerTexel(), rows top to bottom
+    bool alphaOnly = false;
     uint32_t version = 1;
     bool linearFilter = true;
     uint32_t gpuHandle = 0;     // renderer's business
     uint32_t gpuVersion = 0;    // renderer's business
+
+    int BytesPerTexel() const { return alphaOnly ? 1 : 4; }
+    // Holds a whole image of its size.
+    bool HasPixels() const {
+        return width > 0 && height > 0 && rgba.size() >= size_t(width) * size_t(height) * size_t(BytesPerTexel());
+    }
+    // The texel as RGBA (x, y inside the image).
+    glm::u8vec4 At(int x, int y) const {
+        const size_t i = size_t(y) * size_t(width) + size_t(x);
+        if (alphaOnly) return {255, 255, 255, rgba[i]};
+        return {rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
+    }
 
     // Decodes PNG, JPEG, BMP, TGA or GIF bytes (stb_image); null and a logged error on bad data.
     static std::shared_ptr<Texture> FromEncodedBytes(std::span<const uint8_t> bytes);

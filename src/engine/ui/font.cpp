@@ -78,8 +78,8 @@ bool FontLibrary::Load() {
     m_atlas = std::make_shared<Texture>();
     m_atlas->width = kAtlasWidth;
     m_atlas->height = kAtlasStartHeight;
-    m_atlas->rgba.assign(size_t(kAtlasWidth) * kAtlasStartHeight * 4, 0);
-    for (size_t i = 0; i < m_atlas->rgba.size(); i += 4) m_atlas->rgba[i] = m_atlas->rgba[i + 1] = m_atlas->rgba[i + 2] = 255;
+    m_atlas->alphaOnly = true;  // glyphs are white ink: only their coverage is kept
+    m_atlas->rgba.assign(size_t(kAtlasWidth) * kAtlasStartHeight, 0);
     m_nextShelfY = 0;
     if (!GetFace(FontStyle::Normal, 32) || !GetFace(FontStyle::Bold, 32)) return false;
     m_ok = true;
@@ -173,7 +173,7 @@ bool FontLibrary::Rasterise(Face& f, char32_t cp, Glyph* out) {
         if (Pack(w, h, &at)) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    m_atlas->rgba[(size_t(at.y + y) * size_t(m_atlas->width) + size_t(at.x + x)) * 4 + 3] = alphaAt(x0 + x, y0 + y);
+                    m_atlas->rgba[size_t(at.y + y) * size_t(m_atlas->width) + size_t(at.x + x)] = alphaAt(x0 + x, y0 + y);
             m_atlas->version++;
             out->atlasRect = {at.x, at.y, w, h};
             // The surface's left edge sits at the pen, or left of it when the glyph overhangs.
@@ -217,9 +217,7 @@ bool FontLibrary::Pack(int w, int h, glm::ivec2* at) {
 void FontLibrary::Grow() {
     // Taller only: texels keep their pixel positions, texture coordinates change (generation).
     const int newH = m_atlas->height * 2;
-    const size_t oldSize = m_atlas->rgba.size();
-    m_atlas->rgba.resize(size_t(kAtlasWidth) * size_t(newH) * 4, 0);
-    for (size_t i = oldSize; i < m_atlas->rgba.size(); i += 4) m_atlas->rgba[i] = m_atlas->rgba[i + 1] = m_atlas->rgba[i + 2] = 255;
+    m_atlas->rgba.resize(size_t(kAtlasWidth) * size_t(newH), 0);
     m_atlas->height = newH;
     m_atlas->version++;
     m_generation++;

@@ -9,13 +9,11 @@ namespace {
 glm::vec4 Texel(const Texture& t, int x, int y) {
     x = std::clamp(x, 0, t.width - 1);
     y = std::clamp(y, 0, t.height - 1);
-    const uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.f;
+    return glm::vec4(t.At(x, y)) / 255.f;
 }
 
 glm::vec4 Sample(const Texture* t, glm::vec2 uv) {
-    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < size_t(t->width) * size_t(t->height) * 4)
-        return glm::vec4(1.f);
+    if (!t || !t->HasPixels()) return glm::vec4(1.f);
     const glm::vec2 p = uv * glm::vec2(t->width, t->height) - 0.5f;
     if (!t->linearFilter) return Texel(*t, int(std::lround(p.x)), int(std::lround(p.y)));
     const glm::vec2 f = glm::floor(p);

@@ -82,6 +82,44 @@ TEST_F(RenderTest, UiDrawsOnTopClippedAndFollowsTextureVersions) {
     m_renderer->SetUiSource(nullptr);
 }
 
+// The glyph atlas keeps one byte a texel; drawn, it must look exactly like white ink with that alpha,
+// on both GL dialects.
+class AlphaTextureTest : public RenderTest, public testing::WithParamInterface<GlApi> {};
+
+TEST_P(AlphaTextureTest, DrawsAsItsRgbaTwin) {
+    Open(320, 240, GetParam());
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0.f, 0.f, 1.f, 1.f};
+    auto alpha = std::make_shared<Texture>();
+    alpha->width = 2;
+    alpha->height = 1;
+    alpha->alphaOnly = true;
+    alpha->linearFilter = false;
+    alpha->rgba = {255, 64};
+    auto twin = std::make_shared<Texture>();
+    twin->width = 2;
+    twin->height = 1;
+    twin->linearFilter = false;
+    twin->rgba = {255, 255, 255, 255, 255, 255, 255, 64};
+    ASSERT_TRUE(alpha->HasPixels());
+    EXPECT_EQ(alpha->At(1, 0), twin->At(1, 0));
+    FixedUi ui;
+    ui.list.screenSize = {320, 240};
+    ui.Quad({0, 0}, {160, 120}, {255, 128, 0, 255}, alpha);
+    ui.Quad({160, 0}, {320, 120}, {255, 128, 0, 255}, twin);
+    m_renderer->SetUiSource(&ui);
+    RunFrames(1);
+    Picture p = Grab();
+    for (int x : {40, 120}) EXPECT_EQ(p.At(x, 60), p.At(x + 160, 60)) << "x " << x;
+    EXPECT_NEAR(p.At(40, 60).g, 0.5f, 0.01f) << "full ink: the tint itself";
+    EXPECT_NEAR(p.At(40, 60).b, 0.f, 0.01f);
+    EXPECT_NEAR(p.At(120, 60).b, 0.75f, 0.01f) << "a quarter of the ink over the blue";
+    m_renderer->SetUiSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, AlphaTextureTest, testing::Values(GlApi::Desktop, GlApi::Es));
+
 TEST_F(RenderTest, EsContextDrawsTheShowcase) {
     Open(320, 180, GlApi::Es);
     EXPECT_TRUE(m_window->IsGles());

@@ -76,9 +76,7 @@ const MeshGpu& GpuCache::Mesh(const MeshPtr& mesh) {
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex, TextureUse use) {
-    if (!tex || tex->width <= 0 || tex->height <= 0 ||
-        tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-        return m_white;
+    if (!tex || !tex->HasPixels()) return m_white;
     TextureGpu& t = m_textures[tex.get()];
     if (!SameOwner(t.owner, tex)) {
         t.owner = tex;
@@ -88,7 +86,14 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex, TextureUse
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
+    if (tex->alphaOnly) {
+        // One channel on the GPU too, read as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width, tex->height, 0, GL_RED, GL_UNSIGNED_BYTE, tex->rgba.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
+    }
     const bool mips = use == TextureUse::Material;
     const GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
     const GLint min = mips ? (tex->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
