@@ -1,5 +1,6 @@
 // Audio costs: synthesizing every game sound (what start-up pays if nothing is preloaded), each
-// sound alone, and one frame of the audio system steering many sources.
+// sound alone, the memory the clips keep and take while made, and one frame of the audio system
+// steering many sources.
 //   crashfire_bench --benchmark_filter=Audio
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -10,7 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -38,6 +44,36 @@ void BM_AudioSynthesizeOne(benchmark::State& state, std::string name) {
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+// Memory of the sounds: what every clip keeps once made (`kept_MB`, 16-bit) and how far the
+// resident set rises while the match music is made (`making_MB`, its peak over the resident set
+// before; the kernel's high-water mark is reset first). The game's allocator setting is applied,
+// as its main does.
+long ResidentKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+void BM_AudioClipMemory(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    double kept = 0.0, making = 0.0;
+    for (auto _ : state) {
+        kept = 0.0;
+        for (const auto& n : engine::Sounds::Names())
+            kept += static_cast<double>(engine::Sounds::Synthesize(n)->Pcm()->samples.size() * sizeof(int16_t));
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = ResidentKb("VmRSS:");
+        const auto music = engine::Sounds::Synthesize("music_match");
+        making = static_cast<double>(ResidentKb("VmHWM:") - before) / 1024.0;
+        benchmark::DoNotOptimize(music.get());
+    }
+    state.counters["kept_MB"] = kept / (1024.0 * 1024.0);
+    state.counters["making_MB"] = making;
+}
+BENCHMARK(BM_AudioClipMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame of the system with `range(0)` playing sources: what the game loop pays for audio.
 void BM_AudioSystemFrame(benchmark::State& state) {

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     // Big blocks (clips being made, render targets, the driver's buffers) get their own mappings and
     // go back to the system when freed. glibc's default raises this threshold after the first big
     // free, and later big blocks then sit in the heap, which keeps the peak of every one of them.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+    // Above the driver's per-frame buffers (about a megabyte), so a frame maps and unmaps nothing.
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.options) {
