@@ -94,7 +94,7 @@ GLuint GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex, TextureUse
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
     }
-    const bool mips = use == TextureUse::Material;
+    const bool mips = use == TextureUse::Material && !tex->alphaOnly;  // the mip chain is made as RGBA
     const GLint mag = tex->linearFilter ? GL_LINEAR : GL_NEAREST;
     const GLint min = mips ? (tex->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     if (mips) {
