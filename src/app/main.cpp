@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     // free, and later big blocks then sit in the heap, which keeps the peak of every one of them.
     // Above the driver's per-frame buffers (about a megabyte), so a frame maps and unmaps nothing.
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    // Fixing the threshold also fixes the trim threshold at 128 KiB, and the heap's top was then
+    // given back and taken again every frame (page faults that cost a low-quality frame a third).
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.options) {
