@@ -300,8 +300,14 @@ Rendered RenderScore(Params& p) {
     std::vector<std::thread> workers;
     for (size_t k = 0; k < helpers; ++k) workers.emplace_back(work);
     for (size_t i = 0; i < plans.size(); ++i) {
-        // An exit: the helpers leave their tracks too, and what is left is thrown away.
-        if (StopRequested()) break;
+        // An exit: the helpers leave their tracks too, and what is left is thrown away. The window
+        // is opened all the way, so no helper waits for a mix that will not come.
+        if (StopRequested()) {
+            std::lock_guard g(lock);
+            mixed = plans.size();
+            ready.notify_all();
+            break;
+        }
         std::vector<float> mono;
         if (helpers == 0) {
             mono.assign(total, 0.f);
