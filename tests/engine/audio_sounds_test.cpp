@@ -2,6 +2,7 @@
 // loops join without a jump; the data files name only known fields.
 #include "audio_test_util.h"
 #include "engine/audio/sounds.h"
+#include "engine/audio/synth/params.h"
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,17 @@ TEST(AudioSounds, StoppingThePreloadLeavesClipsMadeOnDemand) {
     ASSERT_NE(music, nullptr);
     EXPECT_GT(music->Length(), 5.f);
     EXPECT_EQ(music->Samples(), Sounds::Synthesize("music_menu")->Samples());
+}
+
+// A score asked to stop leaves at once, its helper threads too, even those waiting for the mix to
+// catch up (a hang here is a deadlock at exit).
+TEST(AudioSounds, AStoppedScoreReturnsWithItsHelpers) {
+    engine::synth::RequestStop(true);
+    const auto cut = Sounds::Synthesize("music_match");
+    engine::synth::RequestStop(false);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LT(cut->Length(), 1.f) << "a stopped score keeps nothing it cut short";
+    EXPECT_GT(Sounds::Synthesize("music_match")->Length(), 5.f) << "and the next making is whole";
 }
 
 TEST(AudioClipOnFirstUse, MadeOnceByTheFirstUseFromAnyThread) {
