@@ -95,9 +95,7 @@ void MatchLog::Decide(const char* outcome) {
     m_current.coins_after = Balance();
     m_current.stunts = state ? state->stuntsCompleted : 0;
     m_current.stunt_coins = state ? state->stuntCoins : 0;
-    m_current.game_seconds = engine::Time::GameTime() - m_startTime;
-    if (const PlayerDead* truck = PlayerDead::Instance())
-        if (const auto* righting = truck->GetComponent<SelfRighting>()) m_current.seconds_on_side = righting->secondsOnSide;
+    m_current.game_seconds = engine::Time::GameTime() - m_startTime;  // seconds_on_side: read each frame
     if (const GameController* gc = m_match.Get(); gc && gc->StartedMode() == 2) {
         m_current.flags = gc->PlayerFlags();
         m_current.rank = gc->PlayerFlagRank();

@@ -151,23 +151,31 @@ void SelfRighting::MeasureStance() {
     const auto* vehicle = GetComponent<pkg::vehicle::VehicleController>();
     if (!vehicle || vehicle->GroundedWheelCount() < 4) return;
     float ground = 0.f;
-    glm::vec2 half{0.f};
     for (const pkg::vehicle::WheelCollider* w : vehicle->Wheels()) {
         pkg::vehicle::WheelHit hit;
         if (!w || !w->GetGroundHit(hit)) return;
         ground += hit.point.y * 0.25f;
-        const glm::vec3 local = w->transform().LocalPosition();
-        half = glm::max(half, glm::vec2(std::abs(local.x), std::abs(local.z)));
     }
+    // The wheels sit where the truck was built: their spread is read once.
+    if (m_stance < 0.f)
+        for (const pkg::vehicle::WheelCollider* w : vehicle->Wheels()) {
+            const glm::vec3 local = w->transform().LocalPosition();
+            m_halfFootprint = glm::max(m_halfFootprint, glm::vec2(std::abs(local.x), std::abs(local.z)));
+        }
     m_stance = transform().Position().y - ground;
-    m_halfFootprint = half;
+}
+
+bool SelfRighting::CastPastItself(const glm::vec3& from, const glm::vec3& direction, float length,
+                                  engine::RaycastHit& hit) const {
+    const AnyHit any;
+    return engine::Physics::RaycastFirst(from, direction, hit, length, engine::Physics::kDefaultRaycastLayers, any,
+                                         GetComponent<engine::Rigidbody>(), engine::QueryTriggerInteraction::Ignore);
 }
 
 bool SelfRighting::LevelGroundAt(const glm::vec3& at, const glm::quat& rotation, float& groundY) const {
     // A grid over the wheels and a margin for the body's overhang: a block between the wheels is
     // as much in the way as one under them.
     const glm::vec2 h = m_halfFootprint + glm::vec2(0.3f);
-    const AnyHit any;
     const float top = at.y + liftHeight + 2.f;
     const float reach = liftHeight + 2.f + m_stance + 4.f;
     float lowest = 1e9f, highest = -1e9f;
@@ -176,9 +184,7 @@ bool SelfRighting::LevelGroundAt(const glm::vec3& at, const glm::quat& rotation,
         glm::vec3 from = at + rotation * c;
         from.y = top;
         engine::RaycastHit hit;
-        if (!engine::Physics::RaycastFirst(from, {0.f, -1.f, 0.f}, hit, reach, engine::Physics::kDefaultRaycastLayers,
-                                           any, GetComponent<engine::Rigidbody>(), engine::QueryTriggerInteraction::Ignore))
-            return false;
+        if (!CastPastItself(from, {0.f, -1.f, 0.f}, reach, hit)) return false;
         // Static or kinematic ground only: another car or a loose prop is not a place to stand.
         if (hit.rigidbody && !hit.rigidbody->IsKinematic()) return false;
         if (hit.normal.y < levelCosine) return false;
@@ -197,10 +203,8 @@ bool SelfRighting::OpenWayBack(const glm::vec3& spot, float groundY) const {
     glm::vec3 way(m_from.x - spot.x, 0.f, m_from.z - spot.z);
     const float length = glm::length(way) - glm::length(m_halfFootprint);
     if (length <= 0.f) return true;
-    const AnyHit any;
     engine::RaycastHit hit;
-    return !engine::Physics::RaycastFirst(from, way / glm::length(way), hit, length, engine::Physics::kDefaultRaycastLayers,
-                                          any, GetComponent<engine::Rigidbody>(), engine::QueryTriggerInteraction::Ignore);
+    return !CastPastItself(from, way / glm::length(way), length, hit);
 }
 
 glm::vec3 SelfRighting::FindSetDownSpot() {

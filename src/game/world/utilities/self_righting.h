@@ -7,6 +7,7 @@
 // nearest level ground within `searchRadius` before it is set down, or it would tip again.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics.h"
 
 class SelfRighting : public engine::Component {
 public:
@@ -59,6 +60,8 @@ private:
     void MeasureStance();
     // Ground height under the footprint centred at `at` with `rotation`, if it is level there.
     bool LevelGroundAt(const glm::vec3& at, const glm::quat& rotation, float& groundY) const;
+    // The nearest hit of a ray, triggers and the truck's own body left out.
+    bool CastPastItself(const glm::vec3& from, const glm::vec3& direction, float length, engine::RaycastHit& hit) const;
     // Nothing between the spot and where the truck lay (no wall: the same side of it).
     bool OpenWayBack(const glm::vec3& spot, float groundY) const;
     glm::vec3 FindSetDownSpot();
